@@ -1,0 +1,41 @@
+#include "app/forms.h"
+#include "core/login.h"
+#include "core/norviDM.h"
+#include "core/splash.h"
+#include "core/srf.h"
+#include "platform/db/dberror.h"
+#include "platform/sys/inifile.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationDisplayName("Velmo咖啡厅管理系统");
+    QApplication::setApplicationName("Velmo咖啡厅管理系统");
+    QApplication::setQuitOnLastWindowClosed(false);
+    QFont::insertSubstitution("宋体", "Noto Serif CJK SC");
+
+    splashForm = new TsplashForm;
+    splashForm->show();
+    splashForm->repaint();
+    QApplication::processEvents();
+
+    norviDMForm = new TnorviDMForm(&app);
+    SetGuardConnection(norviDMForm->mainADOC);
+    try {
+        OpenMainConnection();
+        CreateForms();
+    } catch (const DbError &e) {
+        ShowDbError(e.message());
+        return 1;
+    }
+
+    g_inputMethodName = IniFile(programIniPath()).readString("norvi", "Input");
+    ApplyInputMethod(g_inputMethodName);
+
+    LoginForm->show();
+    return app.exec();
+}

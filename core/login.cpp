@@ -1,0 +1,110 @@
+#include "core/login.h"
+
+#include "core/main.h"
+#include "core/norviDM.h"
+#include "core/splash.h"
+#include "platform/sys/password.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+TLoginForm *LoginForm = nullptr;
+std::function<void(int)> TLoginForm::birthdayReminder;
+
+TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent) {
+    setupUi(this);
+    setObjectName("LoginForm");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    adjustSize();
+    setFixedSize(size());
+    Panel2->setText(QStringLiteral("超级用户的初始密码是生成数据库时的设定（见说明文件 README，默认 8888）。"
+                                   "首次登录后请在“更改当前用户操作密码”中立即更改。"));
+    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, Guarded([this] { ComboBox1Click(); }));
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+    FormCreate();
+}
+
+void TLoginForm::FormCreate() {
+    ComboBox1->clear();
+    Dataset *list = norviDMForm->ADODS_list;
+    list->close();
+    list->setCommandText("select [操作人员] from [操作人员]");
+    list->open();
+    for (list->first(); !list->eof(); list->next())
+        ComboBox1->addItem(list->fields(0).asString());
+    list->close();
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    czry = ComboBox1->currentText();
+    Edit1->clear();
+}
+
+void TLoginForm::ComboBox1Click() {
+    czry = ComboBox1->currentText();
+    Edit1->setFocus();
+}
+
+void TLoginForm::BitBtn1Click() {
+    Dataset *q = norviDMForm->ADOQ_change;
+    q->close();
+    q->setSql("select * from [操作人员] where [操作人员]=:czry");
+    q->setParam("czry", czry);
+    q->open();
+    if (q->isEmpty()) {
+        q->close();
+        ShowMessage("查无此人！", MsgIcon::Error);
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setFocus();
+        return;
+    }
+    const QString stored = q->fieldByName("操作密码").asString();
+    q->close();
+    if (!CheckPassword(Edit1->text(), stored)) {
+        ShowMessage("您输入的密码不对，不能登录！", MsgIcon::Error);
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    if (splashForm) {
+        splashForm->hide();
+        splashForm->deleteLater();
+        splashForm = nullptr;
+    }
+    hide();
+
+    Dataset *list = norviDMForm->ADODS_list;
+    list->close();
+    list->setCommandText("select * from [用户信息]");
+    list->open();
+    const QString company = list->isEmpty() ? QString() : list->fieldByName("用户名称").asString();
+    list->close();
+    mainForm->setWindowTitle("Velmo咖啡厅管理系统5.7版     用户名称：" + company);
+    mainForm->setStatusPanel(2, " 本软件使用单位：" + company);
+    mainForm->setStatusPanel(1, " 操作人员：" + czry);
+    mainForm->show();
+
+    Dataset *hysz = norviDMForm->ADODS_hysz;
+    hysz->close();
+    hysz->open();
+    const bool remind = !hysz->isEmpty() && hysz->fieldByName("启用提醒").asBoolean();
+    const int days = hysz->isEmpty() ? 0 : int(hysz->fieldByName("生日提醒").asInteger());
+    hysz->close();
+    if (remind && birthdayReminder)
+        birthdayReminder(days);
+}
+
+void TLoginForm::BitBtn2Click() {
+    norviDMForm->mainADOC->close();
+    close();
+}
+
+void TLoginForm::FormClose() { norviDMForm->mainADOC->close(); }
+
+void TLoginForm::closeEvent(QCloseEvent *e) {
+    FormClose();
+    e->accept();
+    // The login window is the application's main window: closing it ends the program.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}

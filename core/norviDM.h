@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+
+#include <QObject>
+
+// The shared data module: the one connection and every named statement of the system.
+// Each subsystem declares its statements in its own section below and sets their text in
+// its own norviDM_<subsystem>.cpp.
+class TnorviDMForm : public QObject {
+    Q_OBJECT
+public:
+    explicit TnorviDMForm(QObject *parent = nullptr);
+
+    Connection *mainADOC;
+
+    // general purpose
+    Dataset *ADOQ_change;
+    Dataset *ADODS_list;
+
+    // application core: login
+    Dataset *ADODS_hysz;
+    // application core: operators and rights (norviDM_rights.cpp)
+    Dataset *ADODS_gzqx = nullptr;
+    Dataset *ADODS_gzry = nullptr;
+    Dataset *ADOQ_czqx = nullptr;
+    Dataset *ADOQ_findgzqx = nullptr;
+    Dataset *ADOQ_findsamery = nullptr;
+    // application core: table board, room fee, minute timer (norviDM_board.cpp)
+    Dataset *ADOQ_xfxm = nullptr;
+    Dataset *ADOQ_jflxxx = nullptr;
+    Dataset *ADOQ_jfsjdxx = nullptr;
+    Dataset *ADODS_gkkd = nullptr;
+    Dataset *ADODS_listydbj = nullptr;
+    // application core: shift hand-over (norviDM_handover.cpp)
+    Dataset *ADODS_jbxx = nullptr;
+    Dataset *ADOQ_jzdjexx = nullptr;
+
+private:
+    Dataset *make(const QString &name, const QString &sql = {});
+    void initCoreStatements();
+    void initRightsStatements();
+    void initBoardStatements();
+    void initHandoverStatements();
+};
+
+extern TnorviDMForm *norviDMForm;
+
+// Where the database lives and how it is opened: data/vrn.wvd beside the program, with the
+// database password from the INI key DbPassword of section norvi.
+QString DatabasePath();
+QString DatabasePassword();
+// Closes mainADOC, then opens it on the database file; throws DbError.
+void OpenMainConnection();

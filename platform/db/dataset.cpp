@@ -1,0 +1,600 @@
+#include "platform/db/dataset.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/sqlvalue.h"
+#include "platform/db/transaction.h"
+
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace {
+const char *kRowidColumn = "__velmo_rowid__";
+
+QString quoteIdent(const QString &name) {
+    QString n = name;
+    n.replace('"', "\"\"");
+    return '"' + n + '"';
+}
+
+FieldType typeFromDecl(const char *decl) {
+    if (!decl)
+        return FieldType::Unknown;
+    const QString d = QString::fromLatin1(decl).toUpper();
+    if (d.startsWith("BOOL"))
+        return FieldType::Boolean;
+    if (d.startsWith("DATE"))
+        return FieldType::DateTime;
+    if (d.contains("INT"))
+        return FieldType::Integer;
+    if (d.contains("REAL") || d.contains("DOUB") || d.contains("FLOA"))
+        return FieldType::Float;
+    if (d.contains("TEXT") || d.contains("CHAR"))
+        return FieldType::Text;
+    if (d.contains("BLOB"))
+        return FieldType::Blob;
+    return FieldType::Unknown;
+}
+
+FieldType typeFromValue(const QVariant &v) {
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+        return FieldType::Integer;
+    case QMetaType::Double:
+        return FieldType::Float;
+    case QMetaType::QByteArray:
+        return FieldType::Blob;
+    case QMetaType::QString:
+        return FieldType::Text;
+    default:
+        return FieldType::Unknown;
+    }
+}
+
+// Stored form of a value written through a field, so that what the dataset holds is what a reread gives.
+QVariant storedForm(const QVariant &v, FieldType type) {
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return sqlvalue::dateTimeText(v.toDateTime());
+    case QMetaType::QDate:
+        return sqlvalue::dateTimeText(QDateTime(v.toDate(), QTime(0, 0)));
+    case QMetaType::Bool:
+        return qlonglong(v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return qlonglong(v.toLongLong());
+    case QMetaType::Float:
+        return v.toDouble();
+    default:
+        break;
+    }
+    if (type == FieldType::Boolean && v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return qlonglong(s.compare("true", Qt::CaseInsensitive) == 0 || s.toDouble() != 0 ? 1 : 0);
+    }
+    if ((type == FieldType::Float || type == FieldType::Integer) && v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (ok)
+            return type == FieldType::Integer && d == qRound64(d) ? QVariant(qlonglong(d)) : QVariant(d);
+    }
+    return v;
+}
+} // namespace
+
+Dataset::Dataset(Connection *conn, const QString &name, QObject *parent) : QObject(parent), m_conn(conn) {
+    setObjectName(name);
+}
+
+void Dataset::setSql(const QString &sql) {
+    if (sql != m_sql)
+        m_params.clear();
+    m_sql = sql;
+}
+
+void Dataset::setParam(const QString &name, const QVariant &value) {
+    QString n = name;
+    if (n.startsWith(':'))
+        n.remove(0, 1);
+    m_params.insert(n, value);
+}
+
+void Dataset::requireActive() const {
+    if (m_state == Inactive)
+        throw DbError(QStringLiteral("%1: 数据集未打开").arg(objectName()));
+}
+
+void Dataset::open() {
+    close();
+    sqlite3 *db = m_conn->handle();
+    QVector<Column> columns;
+    QString table;
+    bool writable = false;
+    {
+        Statement probe(db, m_sql);
+        const int n = probe.columnCount();
+        if (n == 0)
+            throw DbError(QStringLiteral("%1: 语句不返回数据").arg(objectName()));
+        QString only;
+        bool single = true;
+        for (int i = 0; i < n; ++i) {
+            Column c;
+            c.name = QString::fromUtf8(sqlite3_column_name(probe.handle(), i));
+            c.type = typeFromDecl(sqlite3_column_decltype(probe.handle(), i));
+            const char *t = sqlite3_column_table_name(probe.handle(), i);
+            const char *o = sqlite3_column_origin_name(probe.handle(), i);
+            if (t && o) {
+                const QString tn = QString::fromUtf8(t);
+                if (only.isEmpty())
+                    only = tn;
+                else if (only.compare(tn, Qt::CaseInsensitive) != 0)
+                    single = false;
+                c.origin = QString::fromUtf8(o);
+            }
+            columns << c;
+        }
+        static const QRegularExpression notPlain(QStringLiteral("\\b(distinct|group\\s+by|union|having)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        writable = single && !only.isEmpty() && !m_sql.contains(notPlain);
+        table = writable ? only : QString();
+    }
+
+    QString sql = m_sql;
+    bool withRowid = false;
+    if (writable) {
+        static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"),
+                                             QRegularExpression::CaseInsensitiveOption);
+        const auto m = head.match(m_sql);
+        if (m.hasMatch()) {
+            const QString rewritten = QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) +
+                                      m_sql.mid(m.capturedEnd());
+            sqlite3_stmt *test = nullptr;
+            const QByteArray text = rewritten.toUtf8();
+            if (sqlite3_prepare_v2(db, text.constData(), text.size(), &test, nullptr) == SQLITE_OK && test &&
+                sqlite3_column_count(test) == columns.size() + 1) {
+                sql = rewritten;
+                withRowid = true;
+            }
+            sqlite3_finalize(test);
+        }
+        if (!withRowid)
+            table.clear();
+    }
+
+    Statement st(db, sql);
+    st.bind(m_params);
+    const int offset = withRowid ? 1 : 0;
+    QVector<Row> rows;
+    while (st.step()) {
+        Row r;
+        r.rowid = withRowid ? sqlite3_column_int64(st.handle(), 0) : 0;
+        r.values.resize(columns.size());
+        for (int i = 0; i < columns.size(); ++i)
+            r.values[i] = st.value(i + offset);
+        rows << r;
+    }
+    for (int i = 0; i < columns.size(); ++i) {
+        if (columns[i].type != FieldType::Unknown)
+            continue;
+        for (const Row &r : rows)
+            if (r.values[i].isValid() && !r.values[i].isNull()) {
+                columns[i].type = typeFromValue(r.values[i]);
+                break;
+            }
+    }
+    m_columns = columns;
+    m_rows = rows;
+    m_table = table;
+    m_state = Browse;
+    m_pending.clear();
+    rebuildVisible(-1);
+    Q_EMIT rowsReset();
+}
+
+void Dataset::close() {
+    const bool was = m_state != Inactive;
+    m_state = Inactive;
+    m_rows.clear();
+    m_visible.clear();
+    m_columns.clear();
+    m_pending.clear();
+    m_buffer.clear();
+    m_current = -1;
+    m_eof = m_bof = true;
+    if (was)
+        Q_EMIT rowsReset();
+}
+
+void Dataset::requery() {
+    const int pos = m_current;
+    open();
+    if (pos >= 0 && !m_visible.isEmpty())
+        setCurrent(qMin(pos, m_visible.size() - 1));
+}
+
+int Dataset::execSql() {
+    if (m_state != Inactive)
+        close();
+    return m_conn->execute(m_sql, m_params);
+}
+
+bool Dataset::rowMatches(int rowIndex) const {
+    if (!m_filtered || m_filter.isEmpty())
+        return true;
+    const Row &r = m_rows[rowIndex];
+    return m_filter.matches([&](const QString &name) {
+        const int i = fieldIndex(name);
+        return i >= 0 ? r.values[i] : QVariant();
+    });
+}
+
+void Dataset::rebuildVisible(int keepRowIndex) {
+    m_visible.clear();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (rowMatches(i))
+            m_visible << i;
+    int pos = keepRowIndex >= 0 ? m_visible.indexOf(keepRowIndex) : -1;
+    if (pos < 0)
+        pos = m_visible.isEmpty() ? -1 : 0;
+    m_current = pos;
+    m_bof = true;
+    m_eof = m_visible.isEmpty();
+    if (keepRowIndex >= 0 && pos > 0)
+        m_bof = false;
+}
+
+void Dataset::setCurrent(int row) {
+    if (m_visible.isEmpty()) {
+        m_current = -1;
+        m_eof = m_bof = true;
+        return;
+    }
+    row = qBound(0, row, m_visible.size() - 1);
+    const bool moved = row != m_current;
+    m_current = row;
+    m_eof = m_bof = false;
+    if (moved)
+        Q_EMIT currentChanged(m_current);
+}
+
+void Dataset::checkBrowse() {
+    if (m_state == Edit || m_state == Insert)
+        post();
+}
+
+void Dataset::first() {
+    requireActive();
+    checkBrowse();
+    setCurrent(0);
+    m_bof = true;
+    m_eof = m_visible.isEmpty();
+}
+
+void Dataset::last() {
+    requireActive();
+    checkBrowse();
+    setCurrent(m_visible.size() - 1);
+    m_eof = true;
+    m_bof = m_visible.isEmpty();
+}
+
+void Dataset::next() {
+    requireActive();
+    checkBrowse();
+    if (m_current < m_visible.size() - 1) {
+        setCurrent(m_current + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Dataset::prior() {
+    requireActive();
+    checkBrowse();
+    if (m_current > 0) {
+        setCurrent(m_current - 1);
+    } else {
+        m_bof = true;
+    }
+}
+
+void Dataset::setRecNo(int recNo) {
+    requireActive();
+    checkBrowse();
+    setCurrent(recNo - 1);
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value) {
+    requireActive();
+    const int col = fieldIndex(field);
+    if (col < 0)
+        throw DbError(QStringLiteral("%1: 字段 %2 不存在").arg(objectName(), field));
+    checkBrowse();
+    const Filter f = Filter::eq(field, value);
+    for (int i = 0; i < m_visible.size(); ++i) {
+        const Row &r = m_rows[m_visible[i]];
+        if (f.matches([&](const QString &) { return r.values[col]; })) {
+            setCurrent(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+int Dataset::fieldIndex(const QString &name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QStringList Dataset::fieldNames() const {
+    QStringList out;
+    for (const Column &c : m_columns)
+        out << c.name;
+    return out;
+}
+
+Field Dataset::fieldByName(const QString &name) {
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DbError(QStringLiteral("%1: 字段 '%2' 不存在").arg(objectName(), name));
+    return Field(this, i);
+}
+
+Field Dataset::findField(const QString &name) {
+    const int i = fieldIndex(name);
+    return i < 0 ? Field() : Field(this, i);
+}
+
+Field Dataset::fields(int i) {
+    if (i < 0 || i >= m_columns.size())
+        throw DbError(QStringLiteral("%1: 字段序号 %2 超出范围").arg(objectName()).arg(i));
+    return Field(this, i);
+}
+
+int Dataset::rowIndexOfCurrent() const {
+    return m_current >= 0 && m_current < m_visible.size() ? m_visible[m_current] : -1;
+}
+
+QVariant Dataset::value(int row, int column) const {
+    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_columns.size())
+        return {};
+    if (row == m_current && (m_state == Edit || m_state == Insert))
+        return m_buffer.value(column);
+    return m_rows[m_visible[row]].values[column];
+}
+
+QVariant Dataset::currentValue(int column) const {
+    if (m_state == Edit || m_state == Insert)
+        return m_buffer.value(column);
+    return value(m_current, column);
+}
+
+void Dataset::setCurrentValue(int column, const QVariant &v) {
+    requireActive();
+    if (m_state == Browse)
+        edit();
+    m_buffer[column] = storedForm(v, m_columns[column].type);
+    m_changed[column] = true;
+    Q_EMIT rowUpdated(m_current);
+}
+
+void Dataset::edit() {
+    requireActive();
+    if (m_state == Edit || m_state == Insert)
+        return;
+    const int ri = rowIndexOfCurrent();
+    if (ri < 0)
+        throw DbError(QStringLiteral("%1: 没有可以修改的记录").arg(objectName()));
+    if (!canModify())
+        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    m_buffer = m_rows[ri].values;
+    m_changed = QVector<bool>(m_columns.size(), false);
+    m_state = Edit;
+}
+
+void Dataset::append() {
+    requireActive();
+    checkBrowse();
+    if (!canModify())
+        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    Row r;
+    r.values.resize(m_columns.size());
+    m_rows << r;
+    m_visible << m_rows.size() - 1;
+    m_current = m_visible.size() - 1;
+    m_eof = m_bof = false;
+    m_buffer = r.values;
+    m_changed = QVector<bool>(m_columns.size(), false);
+    m_state = Insert;
+    Q_EMIT rowsReset();
+    Q_EMIT currentChanged(m_current);
+}
+
+void Dataset::cancel() {
+    if (m_state == Insert) {
+        const int ri = rowIndexOfCurrent();
+        m_state = Browse;
+        if (ri >= 0)
+            m_rows.remove(ri);
+        rebuildVisible(-1);
+        if (!m_visible.isEmpty())
+            setCurrent(m_visible.size() - 1);
+        Q_EMIT rowsReset();
+    } else if (m_state == Edit) {
+        m_state = Browse;
+        Q_EMIT rowUpdated(m_current);
+    }
+    m_buffer.clear();
+}
+
+void Dataset::writeRow(const Pending &p) {
+    QVariantMap params;
+    if (p.kind == Pending::Delete) {
+        params.insert("rid", p.rowid);
+        m_conn->execute(QStringLiteral("DELETE FROM %1 WHERE rowid=:rid").arg(quoteIdent(m_table)), params);
+        return;
+    }
+    QStringList cols, holders;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (!p.changed[i] || m_columns[i].origin.isEmpty())
+            continue;
+        const QString ph = QStringLiteral("p%1").arg(i);
+        cols << quoteIdent(m_columns[i].origin);
+        holders << ':' + ph;
+        params.insert(ph, p.values[i]);
+    }
+    if (p.kind == Pending::Update) {
+        if (cols.isEmpty())
+            return;
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i)
+            sets << cols[i] + '=' + holders[i];
+        params.insert("rid", p.rowid);
+        m_conn->execute(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rid").arg(quoteIdent(m_table), sets.join(',')), params);
+        return;
+    }
+    if (cols.isEmpty())
+        m_conn->execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteIdent(m_table)));
+    else
+        m_conn->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(quoteIdent(m_table), cols.join(','), holders.join(',')),
+                        params);
+}
+
+void Dataset::post() {
+    if (m_state != Edit && m_state != Insert)
+        return;
+    const int ri = rowIndexOfCurrent();
+    Pending p{m_state == Insert ? Pending::Insert : Pending::Update, ri >= 0 ? m_rows[ri].rowid : 0, ri, m_buffer,
+              m_changed};
+    if (m_batch) {
+        if (p.kind == Pending::Update) {
+            // one pending update per row: later changes fold into it
+            for (Pending &q : m_pending)
+                if (q.kind == Pending::Update && q.rowIndex == ri) {
+                    for (int i = 0; i < m_columns.size(); ++i)
+                        if (p.changed[i]) {
+                            q.values[i] = p.values[i];
+                            q.changed[i] = true;
+                        }
+                    goto applied;
+                }
+        }
+        m_pending << p;
+    applied:;
+    } else {
+        writeRow(p);
+        if (p.kind == Pending::Insert) {
+            const qint64 rowid = m_conn->lastInsertRowId();
+            m_rows[ri].rowid = rowid;
+            QStringList cols;
+            QVector<int> which;
+            for (int i = 0; i < m_columns.size(); ++i)
+                if (!m_columns[i].origin.isEmpty()) {
+                    cols << quoteIdent(m_columns[i].origin);
+                    which << i;
+                }
+            if (!cols.isEmpty()) {
+                Statement st(m_conn->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=:rid")
+                                                    .arg(cols.join(','), quoteIdent(m_table)));
+                st.bind({{"rid", rowid}});
+                if (st.step())
+                    for (int k = 0; k < which.size(); ++k)
+                        m_buffer[which[k]] = st.value(k);
+            }
+        }
+    }
+    m_rows[ri].values = m_buffer;
+    m_state = Browse;
+    m_buffer.clear();
+    rebuildVisible(ri);
+    if (m_current >= 0)
+        m_eof = m_bof = false;
+    Q_EMIT rowUpdated(m_current);
+}
+
+void Dataset::deleteRecord() {
+    requireActive();
+    if (m_state == Insert) {
+        cancel();
+        return;
+    }
+    m_state = Browse;
+    const int ri = rowIndexOfCurrent();
+    if (ri < 0)
+        throw DbError(QStringLiteral("%1: 没有可以删除的记录").arg(objectName()));
+    if (!canModify())
+        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    Pending p{Pending::Delete, m_rows[ri].rowid, ri, {}, {}};
+    if (m_batch) {
+        m_pending << p;
+    } else {
+        writeRow(p);
+    }
+    const int pos = m_current;
+    m_rows.remove(ri);
+    for (Pending &q : m_pending)
+        if (q.rowIndex > ri)
+            --q.rowIndex;
+        else if (q.rowIndex == ri && q.kind != Pending::Delete)
+            q.rowIndex = -1;
+    rebuildVisible(-1);
+    if (!m_visible.isEmpty())
+        setCurrent(qMin(pos, m_visible.size() - 1));
+    Q_EMIT rowsReset();
+}
+
+void Dataset::updateBatch() {
+    checkBrowse();
+    if (m_pending.isEmpty())
+        return;
+    Transaction tx(m_conn);
+    QVector<QPair<int, qint64>> inserted;
+    for (const Pending &p : m_pending) {
+        if (p.kind == Pending::Insert && p.rowIndex < 0)
+            continue; // appended and deleted again before the batch
+        if (p.kind != Pending::Delete && p.rowIndex < 0 && p.kind == Pending::Update)
+            continue;
+        writeRow(p);
+        if (p.kind == Pending::Insert)
+            inserted << qMakePair(p.rowIndex, m_conn->lastInsertRowId());
+    }
+    tx.commit();
+    for (const auto &[ri, rowid] : inserted)
+        if (ri >= 0 && ri < m_rows.size())
+            m_rows[ri].rowid = rowid;
+    m_pending.clear();
+}
+
+void Dataset::cancelBatch() {
+    if (m_pending.isEmpty())
+        return;
+    m_pending.clear();
+    requery();
+}
+
+void Dataset::setFilter(const Filter &f) {
+    m_filter = f;
+    if (m_state != Inactive && m_filtered) {
+        checkBrowse();
+        rebuildVisible(rowIndexOfCurrent());
+        Q_EMIT rowsReset();
+    }
+}
+
+void Dataset::setFiltered(bool on) {
+    if (m_filtered == on)
+        return;
+    m_filtered = on;
+    if (m_state != Inactive) {
+        checkBrowse();
+        rebuildVisible(rowIndexOfCurrent());
+        Q_EMIT rowsReset();
+    }
+}

@@ -1,0 +1,138 @@
+#pragma once
+#include "platform/db/field.h"
+#include "platform/db/filter.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+class Connection;
+
+// A query or dataset: SQL with `:name` parameters, a set of rows read at open, a current row,
+// edits written back to the base table by rowid, and a client-side filter.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum State { Inactive, Browse, Edit, Insert };
+
+    explicit Dataset(Connection *conn, const QString &name = {}, QObject *parent = nullptr);
+
+    Connection *connection() const { return m_conn; }
+    QString name() const { return objectName(); }
+
+    void setSql(const QString &sql);
+    void setCommandText(const QString &sql) { setSql(sql); }
+    QString sql() const { return m_sql; }
+
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const { return m_params.value(name); }
+    void clearParams() { m_params.clear(); }
+    QVariantMap params() const { return m_params; }
+
+    void open();
+    void close();
+    void requery(); // reopen keeping the current row position where possible
+    bool isActive() const { return m_state != Inactive; }
+    // Runs the statement without keeping rows; returns the number of rows changed.
+    int execSql();
+
+    // Navigation over the rows that pass the filter.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const { return m_visible.isEmpty(); }
+    int recordCount() const { return m_visible.size(); }
+    int recNo() const { return m_current + 1; } // 1-based; 0 when empty
+    void setRecNo(int recNo);
+    bool locate(const QString &field, const QVariant &value);
+
+    int fieldCount() const { return m_columns.size(); }
+    QString fieldName(int i) const { return m_columns.value(i).name; }
+    int fieldIndex(const QString &name) const;
+    FieldType fieldType(int i) const { return m_columns.value(i).type; }
+    QStringList fieldNames() const;
+    Field fieldByName(const QString &name);
+    Field findField(const QString &name);
+    Field fields(int i);
+
+    // Editing of the current row.
+    State state() const { return m_state; }
+    void edit();
+    void append();
+    void post();
+    void cancel();
+    void deleteRecord();
+    bool canModify() const { return !m_table.isEmpty(); }
+    QString baseTable() const { return m_table; }
+
+    // Cached updates: posts are kept until updateBatch() sends them in one transaction.
+    void setBatchMode(bool on) { m_batch = on; }
+    bool batchMode() const { return m_batch; }
+    bool hasPendingUpdates() const { return !m_pending.isEmpty(); }
+    void updateBatch();
+    void cancelBatch();
+
+    void setFilter(const Filter &f);
+    Filter filter() const { return m_filter; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+
+    // Row access for grids and reports: row is an index into the filtered rows.
+    QVariant value(int row, int column) const;
+    QVariant currentValue(int column) const;
+    void setCurrentValue(int column, const QVariant &v);
+    int currentRow() const { return m_current; }
+
+Q_SIGNALS:
+    void rowsReset();          // opened, closed, requeried, filtered
+    void rowUpdated(int row);  // a row's values changed
+    void currentChanged(int row);
+
+private:
+    struct Column {
+        QString name;
+        FieldType type = FieldType::Unknown;
+        QString origin; // column of the base table, empty for an expression
+    };
+    struct Row {
+        qint64 rowid = 0;
+        QVector<QVariant> values;
+    };
+    struct Pending {
+        enum Kind { Update, Insert, Delete } kind;
+        qint64 rowid;
+        int rowIndex;
+        QVector<QVariant> values;
+        QVector<bool> changed;
+    };
+
+    void requireActive() const;
+    void rebuildVisible(int keepRowIndex);
+    void setCurrent(int row);
+    bool rowMatches(int rowIndex) const;
+    void writeRow(const Pending &p);
+    void checkBrowse();
+    int rowIndexOfCurrent() const;
+
+    Connection *m_conn;
+    QString m_sql;
+    QVariantMap m_params;
+    QVector<Column> m_columns;
+    QVector<Row> m_rows;
+    QVector<int> m_visible;
+    int m_current = -1;
+    bool m_eof = true;
+    bool m_bof = true;
+    State m_state = Inactive;
+    QString m_table;
+    QVector<QVariant> m_buffer;
+    QVector<bool> m_changed;
+    bool m_batch = false;
+    QVector<Pending> m_pending;
+    Filter m_filter;
+    bool m_filtered = false;
+};

@@ -1,0 +1,124 @@
+#include "platform/db/sqlvalue.h"
+
+#include <sqlite3.h>
+
+namespace sqlvalue {
+
+QString dateTimeText(const QDateTime &dt) {
+    if (!dt.isValid())
+        return {};
+    QDateTime whole = dt;
+    whole.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+    return whole.toString(kDateTimeFormat);
+}
+
+QDateTime parseDateTime(const QString &text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QDateTime dt = QDateTime::fromString(t, kDateTimeFormat);
+    if (dt.isValid())
+        return dt;
+    for (const char *fmt : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:m:s", "yyyy-M-d", "yyyy/M/d H:m:s",
+                            "yyyy/M/d", "yyyy-MM-ddTHH:mm:ss"}) {
+        dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
+        if (dt.isValid())
+            return dt;
+    }
+    const QTime time = QTime::fromString(t, "HH:mm:ss");
+    if (time.isValid())
+        return QDateTime(QDate(1899, 12, 30), time);
+    return {};
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
+    if (!value.isValid() || value.isNull()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(stmt, index, value.toBool() ? 1 : 0);
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        sqlite3_bind_int64(stmt, index, value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, value.toDouble());
+        return;
+    case QMetaType::QDateTime: {
+        const QByteArray t = dateTimeText(value.toDateTime()).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QDate: {
+        const QByteArray t = dateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QTime: {
+        const QByteArray t = value.toTime().toString("HH:mm:ss").toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = value.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    default: {
+        const QByteArray t = value.toString().toUtf8();
+        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+        return;
+    }
+    }
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
+    const int n = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= n; ++i) {
+        const char *raw = sqlite3_bind_parameter_name(stmt, i);
+        QString name = raw ? QString::fromUtf8(raw) : QString();
+        if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$'))
+            name.remove(0, 1);
+        QVariant v;
+        auto it = params.constFind(name);
+        if (it != params.constEnd()) {
+            v = it.value();
+        } else {
+            for (auto j = params.constBegin(); j != params.constEnd(); ++j)
+                if (j.key().compare(name, Qt::CaseInsensitive) == 0) {
+                    v = j.value();
+                    break;
+                }
+        }
+        bindValue(stmt, i, v);
+    }
+}
+
+QVariant columnValue(sqlite3_stmt *stmt, int column) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                                   sqlite3_column_bytes(stmt, column)));
+    default:
+        return QVariant();
+    }
+}
+
+} // namespace sqlvalue

@@ -1,0 +1,28 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+class Connection;
+
+// A fresh encrypted database with the schema and the required rows in a temporary folder,
+// opened as the data module's connection.
+class TestDatabase {
+public:
+    static constexpr const char *kKey = "mq47zp93kdxs";
+    static constexpr const char *kAdminPassword = VELMO_ADMIN_PASSWORD;
+
+    TestDatabase();
+    ~TestDatabase();
+
+    QString path() const { return m_path; }
+    QString folder() const { return m_dir.path(); }
+    Connection *connection() const;
+    // Runs SQL straight on the connection, for fixtures and checks.
+    int exec(const QString &sql, const QVariantMap &params = {}) const;
+    QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
