@@ -37,5 +37,7 @@ int main(int argc, char **argv) {
     ApplyInputMethod(g_inputMethodName);
 
     LoginForm->show();
+    LoginForm->raise();
+    LoginForm->activateWindow();
     return app.exec();
 }

@@ -17,6 +17,8 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("LoginForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    Panel2->setMinimumHeight(Panel2->fontMetrics().lineSpacing() * 3 + 26);
+    setFixedWidth(400);
     adjustSize();
     setFixedSize(size());
     Panel2->setText(QStringLiteral("超级用户的初始密码是生成数据库时的设定（见说明文件 README，默认 8888）。"
@@ -39,6 +41,7 @@ void TLoginForm::FormCreate() {
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     czry = ComboBox1->currentText();
     Edit1->clear();
+    Edit1->setFocus();
 }
 
 void TLoginForm::ComboBox1Click() {

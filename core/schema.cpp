@@ -209,7 +209,8 @@ void CreateSchema(Connection *conn) {
         if (t.work)
             continue;
         for (const ColumnDef &c : t.columns) {
-            const bool byName = indexed.contains(c.name) && c.type != ColType::AutoNumber;
+            // The operators' list is read in table order, which an index on the name would change.
+            const bool byName = indexed.contains(c.name) && c.type != ColType::AutoNumber && t.name != "操作人员";
             const bool byDate = dated.contains(t.name + ':' + c.name);
             if (byName || byDate)
                 conn->execute(QStringLiteral("CREATE INDEX idx_%1 ON %2 (%3)").arg(++n).arg(quote(t.name), quote(c.name)));

@@ -6,7 +6,11 @@
 
 TsplashForm *splashForm = nullptr;
 
-TsplashForm::TsplashForm(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+// The pictures live in a static library; this keeps them linked in.
+static void initResources() { Q_INIT_RESOURCE(resources); }
+
+TsplashForm::TsplashForm(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint) {
+    initResources();
     setObjectName("splashForm");
     setFixedSize(500, 228);
     Image1 = new QLabel(this);
