@@ -16,6 +16,13 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initRightsStatements();
     initBoardStatements();
     initHandoverStatements();
+    initConfigSettingsStatements();
+    initConfigCatalogueStatements();
+    initMaintenanceStatements();
+    initFrontdeskStatements();
+    initMembersStatements();
+    initStockStatements();
+    initReportsStatements();
 }
 
 Dataset *TnorviDMForm::make(const QString &name, const QString &sql) {

@@ -36,12 +36,28 @@ public:
     Dataset *ADODS_jbxx = nullptr;
     Dataset *ADOQ_jzdjexx = nullptr;
 
+    // Statements of the other subsystems, one list each (kept apart so each can grow on its own).
+#include "core/dm/config_settings.inc"
+#include "core/dm/config_catalogue.inc"
+#include "core/dm/maintenance.inc"
+#include "core/dm/frontdesk.inc"
+#include "core/dm/members.inc"
+#include "core/dm/stock.inc"
+#include "core/dm/reports.inc"
+
 private:
     Dataset *make(const QString &name, const QString &sql = {});
     void initCoreStatements();
     void initRightsStatements();
     void initBoardStatements();
     void initHandoverStatements();
+    void initConfigSettingsStatements();
+    void initConfigCatalogueStatements();
+    void initMaintenanceStatements();
+    void initFrontdeskStatements();
+    void initMembersStatements();
+    void initStockStatements();
+    void initReportsStatements();
 };
 
 extern TnorviDMForm *norviDMForm;

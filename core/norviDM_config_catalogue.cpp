@@ -1,0 +1,3 @@
+#include "core/norviDM.h"
+
+void TnorviDMForm::initConfigCatalogueStatements() {}
