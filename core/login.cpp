@@ -86,7 +86,7 @@ void TLoginForm::BitBtn1Click() {
     mainForm->setWindowTitle("Velmo咖啡厅管理系统5.7版     用户名称：" + company);
     mainForm->setStatusPanel(2, " 本软件使用单位：" + company);
     mainForm->setStatusPanel(1, " 操作人员：" + czry);
-    mainForm->show();
+    mainForm->showMaximized();
 
     Dataset *hysz = norviDMForm->ADODS_hysz;
     hysz->close();

@@ -18,7 +18,9 @@ void SetTableImage(const QString &tableNo, int image);     // counters untouched
 void AdjustBoardCounter(QLabel *counter, int delta);       // one of Label23 to Label26, +1 or -1
 void UpdateOccupancyRate();                                // Label27 from Label22 and Label23
 void FilterTableBoard(const QString &status);              // only the tables of one status
+void ShowAllTables();                                      // every page refilled, counters untouched
 void ClearTableInfo();                                     // no selection, empty panel and grid
 void ShowTableInfo(const QString &tableNo);                // the panel and grid of one table
+void LayOutConsumptionGrid();                              // titles centred, the board's widths
 // The selected table's number, empty when none is selected.
 QString SelectedTable();

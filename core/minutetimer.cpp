@@ -1,0 +1,167 @@
+#include "core/minutetimer.h"
+
+#include "core/main.h"
+#include "core/norviDM.h"
+#include "core/roomfee.h"
+#include "core/tableboard.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/format.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace {
+const QString kRoomFeeLine = QStringLiteral("房间费");
+const QString kPending = QStringLiteral("预订中");
+
+// First row's first column; `found` tells a missing row from a Null.
+QVariant lookup(Connection *conn, const QString &sql, const QVariantMap &params, bool *found) {
+    Statement st(conn->handle(), sql);
+    st.bind(params);
+    *found = st.step();
+    return *found ? st.value(0) : QVariant();
+}
+
+// Adding and taking away fees minute after minute leaves binary noise in a total; no amount of
+// the venue is finer than a millionth of a yuan.
+double dropNoise(double x) {
+    const double r = std::round(x * 1e6) / 1e6;
+    return r == 0 ? 0.0 : r;
+}
+
+// A billing type and its segments, read once a pass: nothing changes them while the pass holds
+// its transaction.
+struct PricedType {
+    BillingType type;
+    QVector<BillingSegment> segments;
+};
+
+struct TickGuard {
+    static inline bool running = false;
+    TickGuard() { running = true; }
+    ~TickGuard() { running = false; }
+};
+} // namespace
+
+DiscountRate CurrentDiscountRate() {
+    // Read straight from the connection: the tick may come while a window holds ADODS_qcdz open.
+    Statement st(norviDMForm->mainADOC->handle(), "select [全场打折],[打折比率] from [全场打折]");
+    DiscountRate r;
+    if (st.step() && st.value(0).toLongLong() != 0) {
+        r.rate = st.value(1).toDouble();
+        r.text = FormatFloat("0.00", r.rate);
+    }
+    return r;
+}
+
+int RepriceOpenBills(double rate, const QString &rateText) {
+    Connection *conn = norviDMForm->mainADOC;
+    Dataset *bills = norviDMForm->ADODS_gkkd;
+    const QDateTime now = Now();
+    Transaction tx(conn);
+    QHash<QString, PricedType> types;
+    int repriced = 0;
+    bills->close();
+    bills->setFiltered(false);
+    bills->open();
+    for (bills->first(); !bills->eof(); bills->next()) {
+        const QString zdh = bills->fieldByName("帐单号").asString();
+        const QString cth = bills->fieldByName("餐台号").asString();
+        const QVariantMap line{{"zdh", zdh}, {"cth", cth}, {"xfxm", kRoomFeeLine}};
+        bool found = false;
+        const double oldFee = lookup(conn,
+                                     "select [消费金额] from [顾客消费] where [帐单号]=:zdh and "
+                                     "[餐台号]=:cth and [消费项目]=:xfxm",
+                                     line, &found)
+                                  .toDouble();
+        if (!found) continue;
+
+        const QString jflx = bills->fieldByName("计费类型").asString();
+        auto it = types.find(jflx);
+        if (it == types.end()) {
+            PricedType t;
+            ReadBillingType(jflx, &t.type, &t.segments);
+            it = types.insert(jflx, t);
+        }
+        const RoomFee fee =
+            CalcRoomFee(it->type, it->segments, bills->fieldByName("进店时间").asDateTime(), now, rate);
+        if (!fee.ok()) continue; // this bill cannot be priced; the others still are
+
+        QVariantMap set = line;
+        set.insert("dzbl", rateText);
+        set.insert("xfje", fee.fee);
+        conn->execute(
+            "update [顾客消费] set [打折比例]=:dzbl,[消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth "
+            "and [消费项目]=:xfxm",
+            set);
+        const QVariantMap bill{{"zdh", zdh}, {"cth", cth}};
+        const double total =
+            lookup(conn, "select [消费金额] from [顾客开单] where [帐单号]=:zdh and [餐台号]=:cth", bill,
+                   &found)
+                .toDouble();
+        // by the difference, so that every other change to the total is kept
+        conn->execute("update [顾客开单] set [消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth",
+                      {{"zdh", zdh}, {"cth", cth}, {"xfje", dropNoise(total - oldFee + fee.fee)}});
+        ++repriced;
+    }
+    bills->close();
+    tx.commit();
+    return repriced;
+}
+
+QStringList ExpireReservations() {
+    Connection *conn = norviDMForm->mainADOC;
+    Dataset *list = norviDMForm->ADODS_listydbj;
+    const QDateTime now = Now();
+    QStringList freed;
+    Transaction tx(conn);
+    list->close();
+    list->setFiltered(false);
+    list->open();
+    list->first();
+    while (!list->eof()) {
+        const QDateTime hold = list->fieldByName("保留时间").asDateTime();
+        // a reservation without a hold time has nothing left to hold
+        if (hold.isValid() && !(now > hold)) {
+            list->next();
+            continue;
+        }
+        const QString fjlx = list->fieldByName("房间类型").asString();
+        const QString ctbh = list->fieldByName("餐台编号").asString();
+        const bool wasLast = list->recNo() >= list->recordCount();
+        list->deleteRecord(); // the next row becomes the current one
+
+        bool pending = false;
+        lookup(conn,
+               "select * from [预订包间] where [房间类型]=:fjlx and [餐台编号]=:ctbh and [预订状态]=:ydzt",
+               {{"fjlx", fjlx}, {"ctbh", ctbh}, {"ydzt", kPending}}, &pending);
+        bool hasRow = false;
+        const QVariant st =
+            lookup(conn, "select [餐台状态] from [包间信息] where [餐台号]=:cth", {{"cth", ctbh}}, &hasRow);
+        const QString status = hasRow ? st.toString() : QStringLiteral("可供");
+        if (!pending && status != QStringLiteral("占用")) {
+            conn->execute("update [包间信息] set [餐台状态]=:ctzt where [餐台号]=:cth",
+                          {{"ctzt", QStringLiteral("可供")}, {"cth", ctbh}});
+            if (!freed.contains(ctbh)) freed << ctbh;
+        }
+        if (wasLast) break;
+    }
+    list->close();
+    tx.commit();
+    if (mainForm)
+        for (const QString &t : freed)
+            SetTableImage(t, 0);
+    return freed;
+}
+
+bool RunMinuteTick() {
+    Connection *conn = norviDMForm ? norviDMForm->mainADOC : nullptr;
+    if (TickGuard::running || !conn || !conn->isOpen() || conn->isSuspended() || conn->transactionDepth() > 0)
+        return false;
+    TickGuard guard;
+    const DiscountRate r = CurrentDiscountRate();
+    RepriceOpenBills(r.rate, r.text);
+    ExpireReservations();
+    return true;
+}
