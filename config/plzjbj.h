@@ -1,0 +1,22 @@
+#pragma once
+#include "ui_plzjbj.h"
+
+#include <QDialog>
+
+// Batch creation of tables: a range of numbers with a mark before or after each.
+class TplzjbjForm : public QDialog, public Ui::TplzjbjForm {
+    Q_OBJECT
+public:
+    explicit TplzjbjForm(QWidget *parent = nullptr);
+
+    void prepare();
+
+public Q_SLOTS:
+    void BitBtn1Click();
+    void BitBtn2Click();
+};
+
+extern TplzjbjForm *plzjbjForm;
+
+// The table number for n: the mark before ("置前") or after it, n in plain decimal.
+QString BatchTableNumber(const QString &mark, qint64 n, bool markBefore);

@@ -1,0 +1,255 @@
+#include "core/mypreview.h"
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpreviewarea.h"
+#include "tests/support/uiscript.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A receipt-sized slip filled label by label.
+RenderedReport slip() {
+    ReportLayout r("结帐单");
+    r.setPaper(ReportPaper::slip58(104));
+    ReportBand &t = r.titleBand(26.5);
+    t.label("QRLabel1", "Velmo咖啡厅").centeredInBand().font(15, true);
+    t.label("QRLabel2", "结帐单号：ZD202403090001").at(0, 9);
+    return r.render();
+}
+
+// A label-only A4 report whose detail band is taller than half a page: one page per band.
+RenderedReport pages(int n) {
+    ReportLayout r("多页");
+    r.setPaper(ReportPaper::a4Portrait(10));
+    for (int i = 0; i < n; ++i) {
+        ReportBand &b = i == 0 ? r.titleBand(200) : i == 1 ? r.detail(200) : r.summary(200);
+        b.text(QString("第%1段").arg(i + 1)).at(0, 0);
+    }
+    return r.render();
+}
+
+void flushDeletes() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestPreview : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() {
+        for (TVaskPreview *p : OpenReportPreviews())
+            p->close();
+        flushDeletes();
+    }
+
+    void opensMaximisedAt66Percent() {
+        QPointer<TVaskPreview> p = ShowReportPreview(slip());
+        QCOMPARE(p->windowTitle(), QString("打印预览"));
+        QVERIFY(p->isVisible());
+        QVERIFY(!p->isModal());
+        QVERIFY(p->windowState() & Qt::WindowMaximized);
+        QVERIFY(p->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(p->TrackBar1->minimum(), 0);
+        QCOMPARE(p->TrackBar1->maximum(), 100);
+        QCOMPARE(p->TrackBar1->value(), 33);
+        QCOMPARE(p->QRPreview1->zoom(), 66);
+        QCOMPARE(p->QRPreview1->pageCount(), 1);
+        QCOMPARE(p->QRPreview1->pageNumber(), 1);
+        QCOMPARE(p->BitBtn1->text(), QString("关闭"));
+        QVERIFY(p->report().findText(0, "结帐单号：ZD202403090001"));
+    }
+
+    void hints_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("hint");
+        QTest::newRow("1") << "ToolButton1"
+                           << "按页面高度显示";
+        QTest::newRow("2") << "ToolButton2"
+                           << "按页面宽度显示";
+        QTest::newRow("3") << "ToolButton3"
+                           << "按实际大小显示";
+        QTest::newRow("slider") << "TrackBar1"
+                                << "任意比例调节";
+        QTest::newRow("5") << "ToolButton5"
+                           << "第一页";
+        QTest::newRow("6") << "ToolButton6"
+                           << "前一页";
+        QTest::newRow("7") << "ToolButton7"
+                           << "后一页";
+        QTest::newRow("8") << "ToolButton8"
+                           << "最后一页";
+        QTest::newRow("10") << "ToolButton10"
+                            << "打印机和页面设置";
+        QTest::newRow("11") << "ToolButton11"
+                            << "打印";
+    }
+    void hints() {
+        QFETCH(QString, control);
+        QFETCH(QString, hint);
+        TVaskPreview p;
+        auto *w = p.findChild<QWidget *>(control);
+        QVERIFY(w);
+        QCOMPARE(w->toolTip(), hint);
+        if (auto *b = qobject_cast<QToolButton *>(w)) QVERIFY(!b->icon().isNull());
+    }
+
+    // zoom = 2 x position; a position of 0 (zoom 0) is refused and the zoom stays.
+    void sliderZoom_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("0 keeps the zoom") << 0 << 66;
+        QTest::newRow("1 is 2 percent") << 1 << 2;
+        QTest::newRow("50 is actual size") << 50 << 100;
+        QTest::newRow("100 is 200 percent") << 100 << 200;
+    }
+    void sliderZoom() {
+        QFETCH(int, position);
+        QFETCH(int, zoom);
+        TVaskPreview p;
+        p.setReport(slip());
+        p.TrackBar1->setValue(position);
+        QCOMPARE(p.QRPreview1->zoom(), zoom);
+    }
+
+    void zoomLimits_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("1 refused") << 1 << 66;
+        QTest::newRow("2 taken") << 2 << 2;
+        QTest::newRow("2000 taken") << 2000 << 2000;
+        QTest::newRow("2001 refused") << 2001 << 66;
+        QTest::newRow("negative refused") << -50 << 66;
+    }
+    void zoomLimits() {
+        QFETCH(int, asked);
+        QFETCH(int, zoom);
+        TVaskPreview p;
+        p.setReport(slip());
+        p.QRPreview1->setZoom(asked);
+        QCOMPARE(p.QRPreview1->zoom(), zoom);
+    }
+
+    void zoomButtons() {
+        QPointer<TVaskPreview> p = ShowReportPreview(pages(1));
+        p->resize(1000, 800);
+        QApplication::processEvents();
+        p->ToolButton3->click();
+        QCOMPARE(p->QRPreview1->zoom(), 100);
+        QCOMPARE(p->TrackBar1->value(), 50); // the slider follows
+
+        const QSize area = p->QRPreview1->maximumViewportSize();
+        p->ToolButton1->click();
+        const double k = p->QRPreview1->pixelsPerMm();
+        QVERIFY(297 * k <= area.height() && 210 * k <= area.width());
+        QVERIFY(297 * (k * 1.05) > area.height() - 40); // and not much smaller than the area
+
+        p->ToolButton2->click();
+        const double kw = p->QRPreview1->pixelsPerMm();
+        QVERIFY(210 * kw <= area.width());
+        QVERIFY(210 * kw > area.width() * 0.85);
+        QVERIFY(kw > k);
+    }
+
+    // Paging accepts pages 1 to the count only: next on the last and prior on the first do nothing.
+    void paging() {
+        TVaskPreview p;
+        p.setReport(pages(3));
+        QCOMPARE(p.QRPreview1->pageCount(), 3);
+        QSignalSpy moved(p.QRPreview1, &ReportPreviewArea::pageChanged);
+        p.ToolButton6->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 1);
+        p.ToolButton7->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 2);
+        p.ToolButton8->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 3);
+        p.ToolButton7->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 3);
+        p.QRPreview1->setPageNumber(0);
+        p.QRPreview1->setPageNumber(4);
+        QCOMPARE(p.QRPreview1->pageNumber(), 3);
+        p.ToolButton6->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 2);
+        p.ToolButton5->click();
+        QCOMPARE(p.QRPreview1->pageNumber(), 1);
+        QCOMPARE(moved.count(), 4);
+        QCOMPARE(p.PageInfo->text(), QString("第 1 页 / 共 3 页"));
+    }
+
+    // Each preview is a window of its own, freed when it is closed.
+    void twoPreviewsOfOneSlip() {
+        const RenderedReport r = slip();
+        QPointer<TVaskPreview> a = ShowReportPreview(r);
+        QPointer<TVaskPreview> b = ShowReportPreview(r);
+        QVERIFY(a != b);
+        QCOMPARE(OpenReportPreviews(), (QList<TVaskPreview *>{a, b}));
+        QVERIFY(a->isVisible() && b->isVisible());
+        a->QRPreview1->setZoom(150);
+        QCOMPARE(b->QRPreview1->zoom(), 66);
+
+        a->BitBtn1->click();
+        flushDeletes();
+        QVERIFY(a.isNull());
+        QCOMPARE(OpenReportPreviews(), QList<TVaskPreview *>{b});
+        QVERIFY(b->isVisible());
+        b->close();
+        flushDeletes();
+        QVERIFY(b.isNull());
+        QVERIFY(OpenReportPreviews().isEmpty());
+    }
+
+    void printsEveryPage() {
+        QTemporaryDir dir;
+        TestUiScript ui;
+        TVaskPreview p;
+        p.setReport(pages(3));
+        p.printer()->setOutputFormat(QPrinter::PdfFormat);
+        p.printer()->setOutputFileName(dir.path() + "/printed.pdf");
+        p.ToolButton11->click();
+        QVERIFY(ui.messages.isEmpty());
+        QFile f(dir.path() + "/printed.pdf");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page[^s]")), 3);
+        const QRectF paper = p.printer()->pageLayout().fullRect(QPageLayout::Millimeter);
+        QVERIFY(qAbs(paper.width() - 210) < 0.5 && qAbs(paper.height() - 297) < 0.5);
+    }
+
+    // A printer that cannot be opened says so instead of passing for a printed slip.
+    void printerThatFailsIsReported() {
+        TestUiScript ui;
+        TVaskPreview p;
+        p.setReport(slip());
+        p.printer()->setOutputFormat(QPrinter::PdfFormat);
+        p.printer()->setOutputFileName("/nonexistent-folder/x/printed.pdf");
+        p.ToolButton11->click();
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.lastIcon(), MsgIcon::Error);
+    }
+
+    void printerSetupOpensTheReportsPrinter() {
+        TestUiScript ui;
+        QSizeF shown;
+        ui.onModal["PrinterSetupDialog"] = [&](QDialog *d) {
+            shown = static_cast<QPrintDialog *>(d)
+                        ->printer()
+                        ->pageLayout()
+                        .fullRect(QPageLayout::Millimeter)
+                        .size();
+            return int(QDialog::Rejected);
+        };
+        TVaskPreview p;
+        p.setReport(slip());
+        p.ToolButton10->click();
+        QCOMPARE(ui.modals, QStringList{"PrinterSetupDialog"});
+        QVERIFY(qAbs(shown.width() - 58) < 0.5 && qAbs(shown.height() - 104) < 0.5);
+    }
+};
+
+QTEST_MAIN(TestPreview)
+#include "tst_preview.moc"
