@@ -1,5 +1,7 @@
 #include "core/changemm.h"
 
+#include "core/operators.h"
+
 #include "core/login.h"
 #include "core/norviDM.h"
 #include "platform/sys/password.h"
@@ -33,19 +35,9 @@ void TchangemmForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    const QString password = Edit2->text().trimmed();
-    if (password.isEmpty()) {
-        ShowMessage("操作密码不能为空！", MsgIcon::Error);
-        Edit2->setFocus();
+    QString password;
+    if (!AcceptNewPassword(Edit2, Edit3, &password))
         return;
-    }
-    if (password != Edit3->text().trimmed()) {
-        ShowMessage("两次密码不同,请重新输入！", MsgIcon::Error);
-        Edit2->clear();
-        Edit3->clear();
-        Edit2->setFocus();
-        return;
-    }
     Dataset *u = norviDMForm->ADOQ_change;
     u->close();
     u->setSql("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry");

@@ -189,8 +189,12 @@ void TczszForm::done(int r) {
     if (closed) QDialog::done(r);
 }
 
-void OpenRightsEditor() {
-    if (!CheckOperatorRight("操作权限")) return;
+void ShowRightsEditor() {
     czszForm->OpenState();
     ShowModal(czszForm);
+}
+
+void OpenRightsEditor() {
+    if (CheckOperatorRight("操作权限"))
+        ShowRightsEditor();
 }

@@ -1,5 +1,7 @@
 #include "core/gzrysingle.h"
 
+#include "core/operators.h"
+
 #include "core/czsz.h"
 #include "core/norviDM.h"
 #include "platform/db/transaction.h"
@@ -21,24 +23,14 @@ TgzrysingleForm::TgzrysingleForm(QWidget *parent) : QDialog(parent) {
 
 void TgzrysingleForm::BitBtn1Click() {
     const QString name = Edit1->text().trimmed();
-    const QString password = Edit2->text().trimmed();
     if (name.isEmpty()) {
         ShowMessage("操作人员不能为空！", MsgIcon::Error);
         Edit1->setFocus();
         return;
     }
-    if (password.isEmpty()) {
-        ShowMessage("操作密码不能为空！", MsgIcon::Error);
-        Edit2->setFocus();
+    QString password;
+    if (!AcceptNewPassword(Edit2, Edit3, &password))
         return;
-    }
-    if (password != Edit3->text().trimmed()) {
-        ShowMessage("两次密码不同,请重新输入！", MsgIcon::Error);
-        Edit2->clear();
-        Edit3->clear();
-        Edit2->setFocus();
-        return;
-    }
     Dataset *same = norviDMForm->ADOQ_findsamery;
     same->close();
     same->setParam("czry", name);

@@ -2,6 +2,7 @@
 
 #include "core/main.h"
 #include "core/norviDM.h"
+#include "core/operators.h"
 #include "core/splash.h"
 #include "platform/sys/password.h"
 #include "platform/ui/guard.h"
@@ -50,20 +51,13 @@ void TLoginForm::ComboBox1Click() {
 }
 
 void TLoginForm::BitBtn1Click() {
-    Dataset *q = norviDMForm->ADOQ_change;
-    q->close();
-    q->setSql("select * from [操作人员] where [操作人员]=:czry");
-    q->setParam("czry", czry);
-    q->open();
-    if (q->isEmpty()) {
-        q->close();
+    QString stored;
+    if (!FindOperatorPassword(czry, &stored)) {
         ShowMessage("查无此人！", MsgIcon::Error);
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setFocus();
         return;
     }
-    const QString stored = q->fieldByName("操作密码").asString();
-    q->close();
     if (!CheckPassword(Edit1->text(), stored)) {
         ShowMessage("您输入的密码不对，不能登录！", MsgIcon::Error);
         Edit1->clear();

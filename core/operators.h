@@ -1,0 +1,10 @@
+#pragma once
+#include <QString>
+
+class QLineEdit;
+
+// The operator's stored password hash; false when there is no such operator.
+bool FindOperatorPassword(const QString &name, QString *stored);
+// A new password typed twice: not blank and the same both times (trimmed). Otherwise shows the
+// system's message, empties what must be typed again, focuses the first box and returns false.
+bool AcceptNewPassword(QLineEdit *password, QLineEdit *confirm, QString *accepted);
