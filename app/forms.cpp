@@ -1,12 +1,80 @@
 #include "app/forms.h"
 
+#include "config/bjjflx.h"
+#include "config/bjlx.h"
+#include "config/bjxx.h"
+#include "config/fwsdj.h"
+#include "config/fwssz.h"
+#include "config/hydj.h"
+#include "config/plzjbj.h"
+#include "config/splb.h"
+#include "config/spsz.h"
+#include "config/tpsz.h"
+#include "config/xtsz.h"
+#include "core/backup.h"
+#include "core/bqxx.h"
+#include "core/changemm.h"
+#include "core/czsz.h"
+#include "core/gzrysingle.h"
+#include "core/hbdl.h"
+#include "core/jbxxhzreport.h"
+#include "core/jbxxreport.h"
 #include "core/login.h"
 #include "core/main.h"
+#include "core/relogin.h"
+#include "core/restore.h"
+#include "core/selctdirectory.h"
+#include "core/sjql.h"
+#include "core/sjys.h"
 #include "core/srf.h"
+#include "core/userinfo.h"
+#include "core/windowopeners.h"
+#include "core/xtjs.h"
+#include "core/ysgc.h"
 
-// Windows of later subsystems join this list in their place of the order.
+// Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
     LoginForm = new TLoginForm;
     mainForm = new TmainForm;
+    userinfoForm = new TuserinfoForm;
+    xtjsForm = new TxtjsForm;
+    bqxxForm = new TbqxxForm;
+    sjqlForm = new TsjqlForm;
+    sjysForm = new TsjysForm;
+    czszForm = new TczszForm;
+    backupForm = new TbackupForm;
+    restoreForm = new TrestoreForm;
+    selctdirectoryForm = new TselctdirectoryForm;
+    ysgcForm = new TysgcForm;
+    gzrysingleForm = new TgzrysingleForm;
+    reloginForm = new TreloginForm;
+    changemmForm = new TchangemmForm;
+    xtszForm = new TxtszForm;
+    bjjflxForm = new TbjjflxForm;
+    hydjForm = new ThydjForm;
+    fwsszForm = new TfwsszForm;
+    spszForm = new TspszForm;
+    splbForm = new TsplbForm;
+    bjlxForm = new TbjlxForm;
+    bjxxForm = new TbjxxForm;
+    plzjbjForm = new TplzjbjForm;
+    hbdlForm = new ThbdlForm;
+    jbxxreportForm = new TjbxxreportForm;
+    jbxxhzreportForm = new TjbxxhzreportForm;
+    fwsdjForm = new TfwsdjForm;
+    tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+
+    // what the main window's commands open, after their rights and preconditions
+    RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
+    RegisterWindowOpener("TczszForm", ShowRightsEditor);
+    RegisterWindowOpener("TchangemmForm", OpenChangePassword);
+    RegisterWindowOpener("ThbdlForm", OpenHandoverWindow);
+    RegisterWindowOpener("TbackupForm", OpenBackupWindow);
+    RegisterWindowOpener("TrestoreForm", OpenRestoreWindow);
+    RegisterWindowOpener("TsjysForm", OpenCompactWindow);
+    RegisterWindowOpener("TsjqlForm", OpenCleanupWindow);
+    RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
+    RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
+    RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
 }

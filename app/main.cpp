@@ -23,7 +23,7 @@ int main(int argc, char **argv) {
     splashForm->repaint();
     QApplication::processEvents();
 
-    norviDMForm = new TnorviDMForm(&app);
+    norviDMForm = new TnorviDMForm;
     SetGuardConnection(norviDMForm->mainADOC);
     try {
         OpenMainConnection();
@@ -39,5 +39,9 @@ int main(int argc, char **argv) {
     LoginForm->show();
     LoginForm->raise();
     LoginForm->activateWindow();
-    return app.exec();
+    const int rc = app.exec();
+    // The statements go while the windows whose grids show them and the application still exist.
+    delete norviDMForm;
+    norviDMForm = nullptr;
+    return rc;
 }

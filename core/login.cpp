@@ -4,6 +4,7 @@
 #include "core/norviDM.h"
 #include "core/operators.h"
 #include "core/splash.h"
+#include "core/userinfo.h"
 #include "platform/sys/password.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
@@ -80,6 +81,8 @@ void TLoginForm::BitBtn1Click() {
     mainForm->setWindowTitle("Velmo咖啡厅管理系统5.7版     用户名称：" + company);
     mainForm->setStatusPanel(2, " 本软件使用单位：" + company);
     mainForm->setStatusPanel(1, " 操作人员：" + czry);
+    if (userinfoForm)
+        userinfoForm->setCompanyName(company);
     mainForm->showMaximized();
 
     Dataset *hysz = norviDMForm->ADODS_hysz;

@@ -1,3 +1,4 @@
 #include "core/norviDM.h"
 
+// The maintenance windows use the general-purpose statements only.
 void TnorviDMForm::initMaintenanceStatements() {}

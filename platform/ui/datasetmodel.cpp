@@ -1,5 +1,7 @@
 #include "platform/ui/datasetmodel.h"
 
+#include "platform/sys/format.h"
+
 #include "platform/db/dataset.h"
 #include "platform/ui/guard.h"
 
@@ -25,7 +27,9 @@ void DatasetModel::setDataset(Dataset *ds) {
 }
 
 void DatasetModel::setColumnInfo(const QStringList &titles, const QVector<int> &titleAlignments,
-                                 const QVector<int> &cellAlignments, const QVector<bool> &editable) {
+                                 const QVector<int> &cellAlignments, const QVector<bool> &editable,
+                                 const QStringList &displayFormats) {
+    m_formats = displayFormats;
     m_titles = titles;
     m_titleAlign = titleAlignments;
     m_cellAlign = cellAlignments;
@@ -66,7 +70,7 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const {
         return {};
     switch (role) {
     case Qt::DisplayRole:
-        return fieldtext::display(m_ds->value(index.row(), index.column()), m_ds->fieldType(index.column()));
+        return displayText(index.row(), index.column());
     case Qt::EditRole:
         return m_ds->value(index.row(), index.column());
     case Qt::TextAlignmentRole:
@@ -120,4 +124,14 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
         done = true;
     });
     return done;
+}
+
+QString DatasetModel::displayText(int row, int column) const {
+    if (!m_ds)
+        return {};
+    const QVariant v = m_ds->value(row, column);
+    const QString format = m_formats.value(column);
+    if (!format.isEmpty() && v.isValid() && !v.isNull())
+        return FormatFloat(format, fieldtext::toFloat(v));
+    return fieldtext::display(v, m_ds->fieldType(column));
 }

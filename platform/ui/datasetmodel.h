@@ -16,7 +16,10 @@ public:
 
     // Header titles and alignments per column, set by the grid.
     void setColumnInfo(const QStringList &titles, const QVector<int> &titleAlignments,
-                       const QVector<int> &cellAlignments, const QVector<bool> &editable);
+                       const QVector<int> &cellAlignments, const QVector<bool> &editable,
+                       const QStringList &displayFormats = {});
+    // What a cell shows: the field's display text, or the column's number pattern applied.
+    QString displayText(int row, int column) const;
     void setEditable(bool on) { m_editable = on; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -36,5 +39,6 @@ private:
     QVector<int> m_titleAlign;
     QVector<int> m_cellAlign;
     QVector<bool> m_columnEditable;
+    QStringList m_formats;
     bool m_editable = false;
 };

@@ -116,13 +116,15 @@ void DBGrid::applyColumns() {
     QStringList titles;
     QVector<int> titleAlign, cellAlign;
     QVector<bool> editable;
+    QStringList formats;
     for (const DBGridColumn &c : std::as_const(m_columns)) {
+        formats << c.displayFormat;
         titles << c.title;
         titleAlign << int(c.titleAlignment);
         cellAlign << int(c.alignment);
         editable << !c.readOnly;
     }
-    m_model->setColumnInfo(titles, titleAlign, cellAlign, editable);
+    m_model->setColumnInfo(titles, titleAlign, cellAlign, editable, formats);
     const int n = qMin<int>(m_columns.size(), m_model->columnCount());
     for (int i = 0; i < n; ++i) {
         setColumnHidden(i, !m_columns[i].visible);
@@ -190,7 +192,7 @@ QVariant DBGrid::cellValue(int row, int column) const {
 }
 
 QString DBGrid::cellText(int row, int column) const {
-    return m_ds ? fieldtext::display(m_ds->value(row, column), m_ds->fieldType(column)) : QString();
+    return m_model->displayText(row, column);
 }
 
 FieldType DBGrid::columnType(int column) const {

@@ -22,6 +22,7 @@ struct DBGridColumn {
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // of the cells; numbers default right
     bool readOnly = false;                                      // when the grid allows editing
+    QString displayFormat; // a number pattern such as "0.00"; empty shows the field's own text
 };
 
 // A table view bound to a Dataset. The grid's current row is the dataset's current row, both

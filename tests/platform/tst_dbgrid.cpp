@@ -70,6 +70,24 @@ class TestDBGrid : public QObject {
     };
 
 private Q_SLOTS:
+    void numberPatternOfAColumn() {
+        TestDatabase db;
+        db.exec("insert into [交班信息] ([交班员工],[交接金额]) values ('甲', 100.5), ('乙', 0), ('丙', NULL)");
+        Dataset ds(db.connection());
+        ds.setSql("select [交班员工],[交接金额] from [交班信息] order by rowid");
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        ds.open();
+        QCOMPARE(grid.cellText(0, 1), QString("100.5"));
+        grid.column(1).displayFormat = "0.00";
+        grid.applyColumns();
+        QCOMPARE(grid.cellText(0, 1), QString("100.50"));
+        QCOMPARE(grid.cellText(1, 1), QString("0.00"));
+        QCOMPARE(grid.cellText(2, 1), QString()); // Null stays blank
+        QCOMPARE(grid.model()->data(grid.model()->index(0, 1)).toString(), QString("100.50"));
+        QCOMPARE(grid.cellText(0, 0), QString("甲"));
+    }
+
     void columnsAndTitlesFromFields() {
         Fixture f;
         DBGrid *g = f.grid;

@@ -1,0 +1,231 @@
+#include "core/dbmaint.h"
+
+#include "core/norviDM.h"
+#include "core/schema.h"
+#include "core/ysgc.h"
+#include "platform/db/connection.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <sqlite3.h>
+
+namespace {
+std::filesystem::path fsPath(const QString &p) {
+    return std::filesystem::path(QDir::toNativeSeparators(p).toStdU16String());
+}
+
+void setError(QString *error, const QString &text) {
+    if (error) *error = text;
+}
+
+// A raw handle for the engine's backup, which the connection class does not offer.
+struct RawDb {
+    sqlite3 *db = nullptr;
+    ~RawDb() {
+        if (db) sqlite3_close(db);
+    }
+};
+} // namespace
+
+QString MaintainedDatabasePath() {
+    const QString open = norviDMForm->mainADOC->path();
+    return open.isEmpty() ? DatabasePath() : open;
+}
+
+QString MaintainedDatabaseKey() {
+    const QString key = norviDMForm->mainADOC->key();
+    return norviDMForm->mainADOC->path().isEmpty() ? DatabasePassword() : key;
+}
+
+void SuspendDatabase() {
+    Connection *c = norviDMForm->mainADOC;
+    c->close();
+    c->setSuspended(true);
+}
+
+void ReopenDatabase() {
+    Connection *c = norviDMForm->mainADOC;
+    const QString path = MaintainedDatabasePath();
+    const QString key = MaintainedDatabaseKey();
+    c->setSuspended(false);
+    if (QFileInfo(path) == QFileInfo(DatabasePath()) && key == DatabasePassword())
+        OpenMainConnection();
+    else
+        c->open(path, key);
+}
+
+bool ReplaceFile(const QString &from, const QString &to, QString *error) {
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec) {
+        setError(error, QString::fromLocal8Bit(ec.message().c_str()));
+        return false;
+    }
+    return true;
+}
+
+bool BackupDatabaseTo(const QString &target, QString *error) {
+    const QFileInfo info(target);
+    if (!info.absoluteDir().exists()) {
+        setError(error, QStringLiteral("备份路径不存在"));
+        return false;
+    }
+    sqlite3 *source = norviDMForm->mainADOC->handle();
+    const QString temp = target + ".tmp";
+    QFile::remove(temp);
+    bool copied = false;
+    {
+        RawDb dest;
+        const QByteArray file = temp.toUtf8();
+        if (sqlite3_open_v2(file.constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) == SQLITE_OK) {
+            const QByteArray key = norviDMForm->mainADOC->key().toUtf8();
+            sqlite3_key(dest.db, key.constData(), key.size());
+            if (sqlite3_backup *b = sqlite3_backup_init(dest.db, "main", source, "main")) {
+                const int step = sqlite3_backup_step(b, -1);
+                const int finish = sqlite3_backup_finish(b);
+                copied = step == SQLITE_DONE && finish == SQLITE_OK;
+            }
+            if (!copied) setError(error, QString::fromUtf8(sqlite3_errmsg(dest.db)));
+        } else {
+            setError(error, dest.db ? QString::fromUtf8(sqlite3_errmsg(dest.db))
+                                    : QStringLiteral("无法创建备份文件"));
+        }
+    }
+    if (copied)
+        copied =
+            CheckDatabaseFile(temp, norviDMForm->mainADOC->key(), error) && ReplaceFile(temp, target, error);
+    if (!copied) {
+        QFile::remove(temp);
+        QFile::remove(temp + "-journal");
+    }
+    return copied;
+}
+
+bool CheckDatabaseFile(const QString &path, const QString &key, QString *error) {
+    if (!QFileInfo(path).isFile()) {
+        setError(error, QStringLiteral("文件不存在"));
+        return false;
+    }
+    try {
+        Connection c;
+        c.open(path, key);
+        for (const TableDef &t : DatabaseTables()) {
+            if (c.scalar("select count(*) from sqlite_master where type='table' and name=:name",
+                         {{"name", t.name}})
+                    .toInt() == 0) {
+                setError(error, QStringLiteral("缺少数据表") + t.name);
+                return false;
+            }
+            Dataset ds(&c);
+            // names from the program's own schema, not from the file
+            ds.setSql("select * from [" + t.name + "] where 0");
+            ds.open();
+            for (const ColumnDef &col : t.columns)
+                if (ds.fieldIndex(col.name) < 0) {
+                    setError(error, QStringLiteral("数据表%1缺少列%2").arg(t.name, col.name));
+                    return false;
+                }
+        }
+        const QString check = c.scalar("PRAGMA integrity_check").toString();
+        if (check != "ok") {
+            setError(error, check);
+            return false;
+        }
+    } catch (const DbError &e) {
+        setError(error, e.message());
+        return false;
+    }
+    return true;
+}
+
+RestoreOutcome RestoreDatabaseFile(const QString &backupFile, QString *error) {
+    if (!QFileInfo(backupFile).isFile()) {
+        setError(error, QStringLiteral("文件不存在"));
+        return RestoreOutcome::NoSuchFile;
+    }
+    const QString db = MaintainedDatabasePath();
+    const QString temp = db + ".restore";
+    QFile::remove(temp);
+    // The copy beside the database is what gets checked and then renamed into place.
+    if (!QFile::copy(backupFile, temp)) {
+        QFile::remove(temp);
+        setError(error, QStringLiteral("无法复制恢复文件"));
+        return RestoreOutcome::Failed;
+    }
+    QFile(temp).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!CheckDatabaseFile(temp, MaintainedDatabaseKey(), error)) {
+        QFile::remove(temp);
+        QFile::remove(temp + "-journal");
+        return RestoreOutcome::NotOurDatabase;
+    }
+    SuspendDatabase();
+    const bool replaced = ReplaceFile(temp, db, error);
+    if (!replaced) QFile::remove(temp);
+    ReopenDatabase();
+    return replaced ? RestoreOutcome::Restored : RestoreOutcome::Failed;
+}
+
+bool CompactDatabaseCopy(const QString &path, const QString &key, const QString &into, QString *error) {
+    // The connection opens files without creating them; an empty file is an empty database.
+    QFile empty(into);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        setError(error, empty.errorString());
+        return false;
+    }
+    empty.close();
+    try {
+        Connection c;
+        c.open(path, key);
+        const int version = c.scalar("PRAGMA user_version").toInt();
+        c.execute("ATTACH DATABASE :file AS compacted KEY :key", {{"file", into}, {"key", key}});
+        c.scalar("SELECT sqlcipher_export('compacted')");
+        c.execute(QStringLiteral("PRAGMA compacted.user_version=%1").arg(version));
+        c.execute("DETACH DATABASE compacted");
+    } catch (const DbError &e) {
+        setError(error, e.message());
+        return false;
+    }
+    return CheckDatabaseFile(into, key, error);
+}
+
+bool CompactDatabaseFile() {
+    ysgcForm->ShowProgress("压缩数据", "正在压缩，请稍候......");
+    const QString db = MaintainedDatabasePath();
+    const QString compacted = QFileInfo(db).absolutePath() + "/vrn1.wvd";
+    bool ok = true;
+    if (QFileInfo::exists(compacted) && !QFile::remove(compacted)) ok = false;
+    ok = ok && CompactDatabaseCopy(db, MaintainedDatabaseKey(), compacted) && ReplaceFile(compacted, db);
+    ysgcForm->close();
+    if (!ok) {
+        if (QFileInfo(compacted).isFile()) QFile::remove(compacted);
+        QFile::remove(compacted + "-journal");
+        ShowMessage("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。", MsgIcon::Warning);
+        ReopenDatabase();
+    }
+    return ok;
+}
+
+void CleanupDatabase() {
+    Connection *conn = norviDMForm->mainADOC;
+    Dataset *q = norviDMForm->ADOQ_change;
+    Transaction t(conn);
+    q->close();
+    q->clearParams();
+    for (const QString &table : CleanupTables()) {
+        // the table names are the program's own list
+        q->setSql("Delete From [" + table + "]");
+        q->execSql();
+    }
+    q->setSql("update [包间信息] set [餐台状态]=:ctzt");
+    q->setParam("ctzt", "可供");
+    q->execSql();
+    t.commit();
+}
