@@ -12,6 +12,9 @@
 #include <QFont>
 
 int main(int argc, char **argv) {
+    // Without TZ the C library reads the zone file again at every local-time conversion, and the
+    // minute's re-pricing converts thousands of stored times.
+    if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName("Velmo咖啡厅管理系统");
     QApplication::setApplicationName("Velmo咖啡厅管理系统");

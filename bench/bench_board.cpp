@@ -18,10 +18,11 @@ static void BM_RebuildTableBoard(benchmark::State &state) {
             const QString type = QStringLiteral("类型%1").arg(t, 2, 10, QChar('0'));
             db.exec("insert into [包间类型] ([房间类型],[最低消费]) values (:a, 0)", {{"a", type}});
             for (int i = 0; i < 50; ++i)
-                db.exec("insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values (:a,:b,:c,'')",
-                        {{"a", QStringLiteral("%1-%2").arg(t).arg(i, 3, 10, QChar('0'))},
-                         {"b", type},
-                         {"c", statuses[i % 5]}});
+                db.exec(
+                    "insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values (:a,:b,:c,'')",
+                    {{"a", QStringLiteral("%1-%2").arg(t).arg(i, 3, 10, QChar('0'))},
+                     {"b", type},
+                     {"c", statuses[i % 5]}});
         }
         tx.commit();
     }

@@ -36,8 +36,7 @@ void TchangemmForm::BitBtn1Click() {
         return;
     }
     QString password;
-    if (!AcceptNewPassword(Edit2, Edit3, &password))
-        return;
+    if (!AcceptNewPassword(Edit2, Edit3, &password)) return;
     Dataset *u = norviDMForm->ADOQ_change;
     u->close();
     u->setSql("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry");

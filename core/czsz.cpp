@@ -195,6 +195,5 @@ void ShowRightsEditor() {
 }
 
 void OpenRightsEditor() {
-    if (CheckOperatorRight("操作权限"))
-        ShowRightsEditor();
+    if (CheckOperatorRight("操作权限")) ShowRightsEditor();
 }

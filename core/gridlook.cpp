@@ -59,10 +59,8 @@ QColor rowTextColour(const DBGrid *grid, int row, GridLook::RowColours colours) 
                                       QStringLiteral("  其它收入"), QStringLiteral("  销售成本"),
                                       QStringLiteral("  其它支出")};
         const QString name = rowText(grid, row, QStringLiteral("项目名称"));
-        if (red.contains(name))
-            return QColor(255, 0, 0);
-        if (navy.contains(name))
-            return QColor(0, 0, 128);
+        if (red.contains(name)) return QColor(255, 0, 0);
+        if (navy.contains(name)) return QColor(0, 0, 128);
         return QColor(0, 0, 0);
     }
     case GridLook::F5:
@@ -125,8 +123,7 @@ void DrawStripedGridCell(DBGrid *grid, QPainter *painter, const QRect &rect, int
         return;
     }
     QColor brush;
-    if (look.cells == GridLook::T)
-        brush = (row + 1) % 2 == 1 ? gridlook::kOddStripe : gridlook::kEvenStripe;
+    if (look.cells == GridLook::T) brush = (row + 1) % 2 == 1 ? gridlook::kOddStripe : gridlook::kEvenStripe;
     grid->defaultDrawColumnCell(painter, rect, row, column, false, brush,
                                 rowTextColour(grid, row, look.colours));
     drawEdgeLines(painter, rect);

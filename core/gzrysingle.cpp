@@ -29,8 +29,7 @@ void TgzrysingleForm::BitBtn1Click() {
         return;
     }
     QString password;
-    if (!AcceptNewPassword(Edit2, Edit3, &password))
-        return;
+    if (!AcceptNewPassword(Edit2, Edit3, &password)) return;
     Dataset *same = norviDMForm->ADOQ_findsamery;
     same->close();
     same->setParam("czry", name);

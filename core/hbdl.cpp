@@ -6,6 +6,7 @@
 #include "core/login.h"
 #include "core/main.h"
 #include "core/norviDM.h"
+#include "core/operators.h"
 #include "core/relogin.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
@@ -151,12 +152,10 @@ void ThbdlForm::FormFill() {
         {"本班收款金额", 80}, {"上交营业款", 80}, {"下放营业款", 80}, {"签单金额", 60}};
     for (const auto &[field, width] : widths) {
         const QString name = QString::fromUtf8(field);
-        if (DBGrid1->columnIndex(name) < 0)
-            continue;
+        if (DBGrid1->columnIndex(name) < 0) continue;
         DBGridColumn &c = DBGrid1->columnByField(name);
         c.width = width;
-        if (DBGrid1->columnType(DBGrid1->columnIndex(name)) == FieldType::Float)
-            c.displayFormat = "0.00";
+        if (DBGrid1->columnType(DBGrid1->columnIndex(name)) == FieldType::Float) c.displayFormat = "0.00";
     }
     DBGrid1->applyColumns();
     if (!jbxx->isEmpty()) {
@@ -184,13 +183,7 @@ void ThbdlForm::FormFill() {
 
     ComboBox1->clear();
     ComboBox1->addItem(kAllCashiers);
-    Dataset *list = norviDMForm->ADODS_list;
-    list->close();
-    list->setCommandText("select [操作人员] from [操作人员] order by rowid");
-    list->open();
-    for (list->first(); !list->eof(); list->next())
-        ComboBox1->addItem(list->fields(0).asString());
-    list->close();
+    ComboBox1->addItems(OperatorNames());
     ComboBox1->setCurrentIndex(0);
     DateEdit1->setDate(Today());
     CurrencyEdit1->setValue(0);

@@ -25,7 +25,8 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent) {
     setFixedSize(size());
     Panel2->setText(QStringLiteral("超级用户的初始密码是生成数据库时的设定（见说明文件 README，默认 8888）。"
                                    "首次登录后请在“更改当前用户操作密码”中立即更改。"));
-    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this, Guarded([this] { ComboBox1Click(); }));
+    connect(ComboBox1, QOverload<int>::of(&QComboBox::activated), this,
+            Guarded([this] { ComboBox1Click(); }));
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
     FormCreate();
@@ -33,13 +34,7 @@ TLoginForm::TLoginForm(QWidget *parent) : QDialog(parent) {
 
 void TLoginForm::FormCreate() {
     ComboBox1->clear();
-    Dataset *list = norviDMForm->ADODS_list;
-    list->close();
-    list->setCommandText("select [操作人员] from [操作人员]");
-    list->open();
-    for (list->first(); !list->eof(); list->next())
-        ComboBox1->addItem(list->fields(0).asString());
-    list->close();
+    ComboBox1->addItems(OperatorNames());
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     czry = ComboBox1->currentText();
     Edit1->clear();
@@ -81,8 +76,7 @@ void TLoginForm::BitBtn1Click() {
     mainForm->setWindowTitle("Velmo咖啡厅管理系统5.7版     用户名称：" + company);
     mainForm->setStatusPanel(2, " 本软件使用单位：" + company);
     mainForm->setStatusPanel(1, " 操作人员：" + czry);
-    if (userinfoForm)
-        userinfoForm->setCompanyName(company);
+    if (userinfoForm) userinfoForm->setCompanyName(company);
     mainForm->showMaximized();
 
     Dataset *hysz = norviDMForm->ADODS_hysz;
@@ -91,8 +85,7 @@ void TLoginForm::BitBtn1Click() {
     const bool remind = !hysz->isEmpty() && hysz->fieldByName("启用提醒").asBoolean();
     const int days = hysz->isEmpty() ? 0 : int(hysz->fieldByName("生日提醒").asInteger());
     hysz->close();
-    if (remind && birthdayReminder)
-        birthdayReminder(days);
+    if (remind && birthdayReminder) birthdayReminder(days);
 }
 
 void TLoginForm::BitBtn2Click() {
@@ -100,7 +93,9 @@ void TLoginForm::BitBtn2Click() {
     close();
 }
 
-void TLoginForm::FormClose() { norviDMForm->mainADOC->close(); }
+void TLoginForm::FormClose() {
+    norviDMForm->mainADOC->close();
+}
 
 void TLoginForm::closeEvent(QCloseEvent *e) {
     FormClose();

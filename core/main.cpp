@@ -56,8 +56,7 @@ TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent) {
     m_panels[1]->setText(" 操作人员：");
 
     for (QAction *a : ToolBar1->actions())
-        if (!a->isSeparator())
-            a->setIcon(CommandIcon(a->text()));
+        if (!a->isSeparator()) a->setIcon(CommandIcon(a->text()));
     ToolBar1->setStyleSheet("QToolButton { min-width: 60px; }");
 
     QFont title = Label1->font();
@@ -69,8 +68,8 @@ TmainForm::TmainForm(QWidget *parent) : QMainWindow(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    for (QAction *a : {N36, N37, N38, static_cast<QAction *>(nullptr), N40, N41, N42, static_cast<QAction *>(nullptr), N44,
-                       N45}) {
+    for (QAction *a : {N36, N37, N38, static_cast<QAction *>(nullptr), N40, N41, N42,
+                       static_cast<QAction *>(nullptr), N44, N45}) {
         if (a)
             PopupMenu1->addAction(a);
         else
@@ -189,25 +188,24 @@ void TmainForm::FormCreate() {
 
 void TmainForm::Timer1Timer() {
     // A tick never starts inside another, nor while the database file is being replaced.
-    if (m_ticking)
-        return;
+    if (m_ticking) return;
     m_ticking = true;
     struct Reset {
         bool &flag;
         ~Reset() { flag = false; }
     } reset{m_ticking};
-    if (!RunMinuteTick())
-        return;
+    if (!RunMinuteTick()) return;
     xzct.clear();
     RefreshTableBoard();
 }
 
 void TmainForm::setStatusPanel(int index, const QString &text) {
-    if (index >= 0 && index < 3)
-        m_panels[index]->setText(text);
+    if (index >= 0 && index < 3) m_panels[index]->setText(text);
 }
 
-QString TmainForm::statusPanel(int index) const { return index >= 0 && index < 3 ? m_panels[index]->text() : QString(); }
+QString TmainForm::statusPanel(int index) const {
+    return index >= 0 && index < 3 ? m_panels[index]->text() : QString();
+}
 
 QListWidget *TmainForm::newBoardList() {
     auto *list = new QListWidget;
@@ -259,10 +257,8 @@ bool TmainForm::requireTable(const QString &noSelection, bool occupied, QString 
     }
     QString type, st;
     readTable(xzct, &type, &st);
-    if (roomType)
-        *roomType = type;
-    if (status)
-        *status = st;
+    if (roomType) *roomType = type;
+    if (status) *status = st;
     if (occupied && st != "占用") {
         ShowMessage(kNotOccupied, MsgIcon::Warning);
         return false;
@@ -276,8 +272,9 @@ void TmainForm::fillReservationPicker(const QString &roomType, const QString &ta
     q->setSql("delete from [选择预订宾客]");
     q->execSql();
     Dataset src(norviDMForm->mainADOC, "pendingReservations");
-    src.setSql("select * from [预订包间] where [房间类型]=:fjlx and [餐台编号]=:ctbh and [预订状态]=:ydzt order by "
-               "[预抵时间]");
+    src.setSql(
+        "select * from [预订包间] where [房间类型]=:fjlx and [餐台编号]=:ctbh and [预订状态]=:ydzt order by "
+        "[预抵时间]");
     src.setParam("fjlx", roomType);
     src.setParam("ctbh", tableNo);
     src.setParam("ydzt", "预订中");
@@ -307,11 +304,9 @@ void TmainForm::openBill(const QString &roomType, const QString &status) {
 }
 
 void TmainForm::ToolButton1Click() {
-    if (!CheckOperatorRight("顾客开单"))
-        return;
+    if (!CheckOperatorRight("顾客开单")) return;
     QString type, status;
-    if (!requireTable("请选择餐台后开单！", false, &type, &status))
-        return;
+    if (!requireTable("请选择餐台后开单！", false, &type, &status)) return;
     if (status == "占用")
         ShowMessage("此餐台已经被占用，请选择其它餐台开单！", MsgIcon::Warning);
     else if (status == "停用")
@@ -323,8 +318,7 @@ void TmainForm::ToolButton1Click() {
 }
 
 void TmainForm::ToolButton4Click() {
-    if (requireTable("请选择餐台后增加消费！", true))
-        OpenRegisteredWindow("TzjxfForm");
+    if (requireTable("请选择餐台后增加消费！", true)) OpenRegisteredWindow("TzjxfForm");
 }
 
 void TmainForm::ToolButton3Click() {
@@ -333,13 +327,11 @@ void TmainForm::ToolButton3Click() {
 }
 
 void TmainForm::ToolButton12Click() {
-    if (CheckOperatorRight("吧台销售"))
-        OpenRegisteredWindow("TkcwmForm");
+    if (CheckOperatorRight("吧台销售")) OpenRegisteredWindow("TkcwmForm");
 }
 
 void TmainForm::ToolButton2Click() {
-    if (CheckOperatorRight("预订管理"))
-        OpenRegisteredWindow("TydglForm");
+    if (CheckOperatorRight("预订管理")) OpenRegisteredWindow("TydglForm");
 }
 
 void TmainForm::N45Click() {
@@ -363,70 +355,80 @@ void TmainForm::N20Click() {
 }
 
 void TmainForm::N23Click() {
-    if (CheckOperatorRight("合并帐单"))
-        OpenRegisteredWindow("TbtjsForm");
+    if (CheckOperatorRight("合并帐单")) OpenRegisteredWindow("TbtjsForm");
 }
 
 void TmainForm::N24Click() {
-    if (CheckOperatorRight("已挂帐单结帐"))
-        OpenRegisteredWindow("TgzdjzForm");
+    if (CheckOperatorRight("已挂帐单结帐")) OpenRegisteredWindow("TgzdjzForm");
 }
 
 void TmainForm::N25Click() {
-    if (CheckOperatorRight("代金券管理"))
-        OpenRegisteredWindow("TdjqglForm");
+    if (CheckOperatorRight("代金券管理")) OpenRegisteredWindow("TdjqglForm");
 }
 
-void TmainForm::ToolButton5Click() { OpenRegisteredWindow("ThyglForm"); }
-void TmainForm::ToolButton8Click() { OpenRegisteredWindow("TfsdxForm"); }
-void TmainForm::ToolButton6Click() { OpenRegisteredWindow("TyycxForm"); }
-void TmainForm::ToolButton9Click() { OpenRegisteredWindow("TspglForm"); }
+void TmainForm::ToolButton5Click() {
+    OpenRegisteredWindow("ThyglForm");
+}
+void TmainForm::ToolButton8Click() {
+    OpenRegisteredWindow("TfsdxForm");
+}
+void TmainForm::ToolButton6Click() {
+    OpenRegisteredWindow("TyycxForm");
+}
+void TmainForm::ToolButton9Click() {
+    OpenRegisteredWindow("TspglForm");
+}
 
 void TmainForm::ToolButton10Click() {
-    if (!CheckOperatorRight("财务管理"))
-        return;
+    if (!CheckOperatorRight("财务管理")) return;
     WaitCursor wait;
     // the finance window restores the cursor when it opens
     OpenRegisteredWindow("TcwzhglForm");
 }
 
 void TmainForm::ToolButton7Click() {
-    if (CheckOperatorRight("系统设置"))
-        OpenRegisteredWindow("TxtszForm");
+    if (CheckOperatorRight("系统设置")) OpenRegisteredWindow("TxtszForm");
 }
 
-void TmainForm::ToolButton11Click() { OpenRegisteredWindow("ThbdlForm"); }
+void TmainForm::ToolButton11Click() {
+    OpenRegisteredWindow("ThbdlForm");
+}
 
 void TmainForm::N11Click() {
-    if (CheckOperatorRight("操作权限"))
-        OpenRegisteredWindow("TczszForm");
+    if (CheckOperatorRight("操作权限")) OpenRegisteredWindow("TczszForm");
 }
 
 void TmainForm::N12Click() {
-    if (CheckOperatorRight("数据备份"))
-        OpenRegisteredWindow("TbackupForm");
+    if (CheckOperatorRight("数据备份")) OpenRegisteredWindow("TbackupForm");
 }
 
 void TmainForm::N13Click() {
-    if (CheckOperatorRight("数据恢复"))
-        OpenRegisteredWindow("TrestoreForm");
+    if (CheckOperatorRight("数据恢复")) OpenRegisteredWindow("TrestoreForm");
 }
 
 void TmainForm::N14Click() {
-    if (CheckOperatorRight("数据压缩"))
-        OpenRegisteredWindow("TsjysForm");
+    if (CheckOperatorRight("数据压缩")) OpenRegisteredWindow("TsjysForm");
 }
 
 void TmainForm::N15Click() {
-    if (CheckOperatorRight("数据清理"))
-        OpenRegisteredWindow("TsjqlForm");
+    if (CheckOperatorRight("数据清理")) OpenRegisteredWindow("TsjqlForm");
 }
 
-void TmainForm::N27Click() { OpenRegisteredWindow("TuserinfoForm"); }
-void TmainForm::N28Click() { OpenRegisteredWindow("TchangemmForm"); }
-void TmainForm::N8Click() { OpenRegisteredWindow("TbqxxForm"); }
-void TmainForm::N10Click() { OpenRegisteredWindow("TxtjsForm"); }
-void TmainForm::N5Click() { ShowModal(srfForm); }
+void TmainForm::N27Click() {
+    OpenRegisteredWindow("TuserinfoForm");
+}
+void TmainForm::N28Click() {
+    OpenRegisteredWindow("TchangemmForm");
+}
+void TmainForm::N8Click() {
+    OpenRegisteredWindow("TbqxxForm");
+}
+void TmainForm::N10Click() {
+    OpenRegisteredWindow("TxtjsForm");
+}
+void TmainForm::N5Click() {
+    ShowModal(srfForm);
+}
 
 void TmainForm::N6Click() {
     const QString manual = QCoreApplication::applicationDirPath() + "/readme.htm";
@@ -438,8 +440,7 @@ void TmainForm::N6Click() {
 }
 
 bool TmainForm::confirmLeave() {
-    if (!AskOkCancel("您确定退出本系统吗？"))
-        return false;
+    if (!AskOkCancel("您确定退出本系统吗？")) return false;
     m_leaving = true;
     RunExitBackup();
     LoginForm->close();
@@ -447,8 +448,7 @@ bool TmainForm::confirmLeave() {
 }
 
 void TmainForm::N7Click() {
-    if (confirmLeave())
-        close();
+    if (confirmLeave()) close();
 }
 
 void TmainForm::closeEvent(QCloseEvent *e) {
@@ -469,44 +469,37 @@ void TmainForm::closeEvent(QCloseEvent *e) {
 void TmainForm::NewListViewClick(QListWidget *list) {
     ClearTableInfo();
     QListWidgetItem *item = list->currentItem();
-    if (!item || !item->isSelected())
-        return;
+    if (!item || !item->isSelected()) return;
     xzct = item->text();
     ShowTableInfo(xzct);
 }
 
 void TmainForm::NewListViewDblClick(QListWidget *list) {
     QListWidgetItem *item = list->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     xzct = item->text();
     QString type, status;
     readTable(xzct, &type, &status);
     if (status == "可供") {
-        if (CheckOperatorRight("顾客开单"))
-            openBill(type, status);
+        if (CheckOperatorRight("顾客开单")) openBill(type, status);
     } else if (status == "占用") {
         OpenRegisteredWindow("TzjxfForm");
     } else if (status == "预订") {
-        if (CheckOperatorRight("顾客开单"))
-            openBill(type, status);
+        if (CheckOperatorRight("顾客开单")) openBill(type, status);
     } else if (status == "脏台" || status == "停用") {
-        if (CheckOperatorRight("餐台状态"))
-            OpenRegisteredWindow("TctztForm");
+        if (CheckOperatorRight("餐台状态")) OpenRegisteredWindow("TctztForm");
     }
 }
 
 void TmainForm::Edit1KeyPress() {
     const QString wanted = Edit1->text().trimmed();
-    if (wanted.isEmpty())
-        return;
+    if (wanted.isEmpty()) return;
     xzct.clear();
     for (int i = 0; i < ctlbsl; ++i) {
         QListWidget *list = ctlb[i];
         for (int j = 0; j < list->count(); ++j) {
             QListWidgetItem *item = list->item(j);
-            if (item->text() != wanted)
-                continue;
+            if (item->text() != wanted) continue;
             PageControl1->setCurrentIndex(i);
             list->setFocus();
             list->setCurrentItem(item);
@@ -528,10 +521,24 @@ void TmainForm::SpeedButton1Click() {
     ShowAllTables();
 }
 
-void TmainForm::SpeedButton2Click() { PopupMenu2->popup(QCursor::pos()); }
-void TmainForm::N29Click() { FilterTableBoard("可供"); }
-void TmainForm::N30Click() { FilterTableBoard("占用"); }
-void TmainForm::N31Click() { FilterTableBoard("预订"); }
-void TmainForm::N32Click() { FilterTableBoard("脏台"); }
-void TmainForm::N33Click() { FilterTableBoard("停用"); }
-void TmainForm::N35Click() { SpeedButton1Click(); }
+void TmainForm::SpeedButton2Click() {
+    PopupMenu2->popup(QCursor::pos());
+}
+void TmainForm::N29Click() {
+    FilterTableBoard("可供");
+}
+void TmainForm::N30Click() {
+    FilterTableBoard("占用");
+}
+void TmainForm::N31Click() {
+    FilterTableBoard("预订");
+}
+void TmainForm::N32Click() {
+    FilterTableBoard("脏台");
+}
+void TmainForm::N33Click() {
+    FilterTableBoard("停用");
+}
+void TmainForm::N35Click() {
+    SpeedButton1Click();
+}

@@ -35,10 +35,13 @@ void TnorviDMForm::initCoreStatements() {
     ADODS_hysz = make("ADODS_hysz", "select * from [会员设置]");
 }
 
-QString DatabasePath() { return QCoreApplication::applicationDirPath() + "/data/vrn.wvd"; }
+QString DatabasePath() {
+    return QCoreApplication::applicationDirPath() + "/data/vrn.wvd";
+}
 
 QString DatabasePassword() {
-    return IniFile(programIniPath()).readString("norvi", "DbPassword", QStringLiteral(VELMO_DEFAULT_DB_PASSWORD));
+    return IniFile(programIniPath())
+        .readString("norvi", "DbPassword", QStringLiteral(VELMO_DEFAULT_DB_PASSWORD));
 }
 
 void OpenMainConnection() {

@@ -5,6 +5,18 @@
 
 #include <QLineEdit>
 
+QStringList OperatorNames() {
+    QStringList names;
+    Dataset *list = norviDMForm->ADODS_list;
+    list->close();
+    list->setCommandText("select [操作人员] from [操作人员] order by rowid");
+    list->open();
+    for (list->first(); !list->eof(); list->next())
+        names << list->fields(0).asString();
+    list->close();
+    return names;
+}
+
 bool FindOperatorPassword(const QString &name, QString *stored) {
     Dataset *q = norviDMForm->ADOQ_change;
     q->close();

@@ -5,8 +5,8 @@
 #include <QPainterPath>
 
 QPixmap TablePicture(int image, int size) {
-    static const QColor fills[] = {QColor(70, 170, 90), QColor(215, 60, 50), QColor(60, 120, 210), QColor(150, 110, 70),
-                                   QColor(140, 140, 140)};
+    static const QColor fills[] = {QColor(70, 170, 90), QColor(215, 60, 50), QColor(60, 120, 210),
+                                   QColor(150, 110, 70), QColor(140, 140, 140)};
     const QColor fill = fills[qBound(0, image, 4)];
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -53,10 +53,10 @@ QPixmap TablePicture(int image, int size) {
 }
 
 QIcon CommandIcon(const QString &caption, int size) {
-    static const QColor palette[] = {QColor(196, 92, 38),  QColor(46, 125, 50),  QColor(25, 118, 210),
-                                     QColor(123, 31, 162), QColor(0, 131, 143),  QColor(230, 126, 34),
-                                     QColor(94, 53, 177),  QColor(121, 85, 72),  QColor(198, 40, 40),
-                                     QColor(56, 142, 60),  QColor(69, 90, 100),  QColor(173, 20, 87)};
+    static const QColor palette[] = {QColor(196, 92, 38),  QColor(46, 125, 50), QColor(25, 118, 210),
+                                     QColor(123, 31, 162), QColor(0, 131, 143), QColor(230, 126, 34),
+                                     QColor(94, 53, 177),  QColor(121, 85, 72), QColor(198, 40, 40),
+                                     QColor(56, 142, 60),  QColor(69, 90, 100), QColor(173, 20, 87)};
     const QColor base = palette[qHash(caption) % 12];
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);

@@ -2,6 +2,7 @@
 
 #include "core/hbdl.h"
 #include "core/norviDM.h"
+#include "core/operators.h"
 #include "platform/sys/password.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keyfilters.h"
@@ -22,13 +23,7 @@ TreloginForm::TreloginForm(QWidget *parent) : QDialog(parent) {
 
 void TreloginForm::FormFill() {
     ComboBox1->clear();
-    Dataset *list = norviDMForm->ADODS_list;
-    list->close();
-    list->setCommandText("select [操作人员] from [操作人员] order by rowid");
-    list->open();
-    for (list->first(); !list->eof(); list->next())
-        ComboBox1->addItem(list->fields(0).asString());
-    list->close();
+    ComboBox1->addItems(OperatorNames());
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     Edit1->clear();
 }

@@ -7,7 +7,9 @@
 TsplashForm *splashForm = nullptr;
 
 // The pictures live in a static library; this keeps them linked in.
-static void initResources() { Q_INIT_RESOURCE(resources); }
+static void initResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 TsplashForm::TsplashForm(QWidget *parent) : QWidget(parent, Qt::FramelessWindowHint) {
     initResources();

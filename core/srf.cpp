@@ -29,7 +29,9 @@ void TsrfForm::BitBtn1Click() {
     close();
 }
 
-void TsrfForm::BitBtn2Click() { close(); }
+void TsrfForm::BitBtn2Click() {
+    close();
+}
 
 namespace {
 struct Boxes {
@@ -88,11 +90,9 @@ void ApplyInputMethod(const QString &name) {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const Boxes &b : kInputBoxes) {
         for (QWidget *w : windows) {
-            if (qstrcmp(w->metaObject()->className(), b.form) != 0)
-                continue;
+            if (qstrcmp(w->metaObject()->className(), b.form) != 0) continue;
             for (const QString &box : QString::fromLatin1(b.boxes).split(' '))
-                if (QWidget *edit = w->findChild<QWidget *>(box))
-                    SetInputMethodName(edit, name);
+                if (QWidget *edit = w->findChild<QWidget *>(box)) SetInputMethodName(edit, name);
         }
     }
 }

@@ -19,8 +19,7 @@ struct Counts {
 const QIcon &tableIcon(int image) {
     static QIcon icons[5];
     const int i = qBound(0, image, 4);
-    if (icons[i].isNull())
-        icons[i] = QIcon(TablePicture(i));
+    if (icons[i].isNull()) icons[i] = QIcon(TablePicture(i));
     return icons[i];
 }
 
@@ -162,8 +161,7 @@ void SetTableImage(const QString &tableNo, int image) {
 }
 
 void AdjustBoardCounter(QLabel *counter, int delta) {
-    if (counter)
-        counter->setText(QString::number(counter->text().toInt() + delta));
+    if (counter) counter->setText(QString::number(counter->text().toInt() + delta));
 }
 
 void UpdateOccupancyRate() {
@@ -219,8 +217,7 @@ void ShowTableInfo(const QString &tableNo) {
     q->setSql("select * from [包间类型] where [房间类型]=:bjlx");
     q->setParam("bjlx", roomType);
     q->open();
-    if (!q->isEmpty())
-        m->Label11->setText("￥" + FormatFloat("0.00", q->fieldByName("最低消费").asFloat()));
+    if (!q->isEmpty()) m->Label11->setText("￥" + FormatFloat("0.00", q->fieldByName("最低消费").asFloat()));
     q->close();
 
     QString bill = "XXXYYYZZZ";
@@ -250,4 +247,6 @@ void ShowTableInfo(const QString &tableNo) {
     LayOutConsumptionGrid();
 }
 
-QString SelectedTable() { return mainForm ? mainForm->xzct : QString(); }
+QString SelectedTable() {
+    return mainForm ? mainForm->xzct : QString();
+}

@@ -15,8 +15,7 @@ int main(int argc, char **argv) {
         return 2;
     }
     const QString path = args[1];
-    if (QFileInfo::exists(path))
-        return 0;
+    if (QFileInfo::exists(path)) return 0;
     const QString key = args.size() > 2 ? args[2] : QStringLiteral(VELMO_DEFAULT_DB_PASSWORD);
     const QString password = args.size() > 3 ? args[3] : QStringLiteral(VELMO_ADMIN_PASSWORD);
     try {

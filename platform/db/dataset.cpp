@@ -18,21 +18,14 @@ QString quoteIdent(const QString &name) {
 }
 
 FieldType typeFromDecl(const char *decl) {
-    if (!decl)
-        return FieldType::Unknown;
+    if (!decl) return FieldType::Unknown;
     const QString d = QString::fromLatin1(decl).toUpper();
-    if (d.startsWith("BOOL"))
-        return FieldType::Boolean;
-    if (d.startsWith("DATE"))
-        return FieldType::DateTime;
-    if (d.contains("INT"))
-        return FieldType::Integer;
-    if (d.contains("REAL") || d.contains("DOUB") || d.contains("FLOA"))
-        return FieldType::Float;
-    if (d.contains("TEXT") || d.contains("CHAR"))
-        return FieldType::Text;
-    if (d.contains("BLOB"))
-        return FieldType::Blob;
+    if (d.startsWith("BOOL")) return FieldType::Boolean;
+    if (d.startsWith("DATE")) return FieldType::DateTime;
+    if (d.contains("INT")) return FieldType::Integer;
+    if (d.contains("REAL") || d.contains("DOUB") || d.contains("FLOA")) return FieldType::Float;
+    if (d.contains("TEXT") || d.contains("CHAR")) return FieldType::Text;
+    if (d.contains("BLOB")) return FieldType::Blob;
     return FieldType::Unknown;
 }
 
@@ -53,8 +46,7 @@ FieldType typeFromValue(const QVariant &v) {
 
 // Stored form of a value written through a field, so that what the dataset holds is what a reread gives.
 QVariant storedForm(const QVariant &v, FieldType type) {
-    if (!v.isValid() || v.isNull())
-        return QVariant();
+    if (!v.isValid() || v.isNull()) return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return sqlvalue::dateTimeText(v.toDateTime());
@@ -78,8 +70,7 @@ QVariant storedForm(const QVariant &v, FieldType type) {
     if ((type == FieldType::Float || type == FieldType::Integer) && v.typeId() == QMetaType::QString) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok)
-            return type == FieldType::Integer && d == qRound64(d) ? QVariant(qlonglong(d)) : QVariant(d);
+        if (ok) return type == FieldType::Integer && d == qRound64(d) ? QVariant(qlonglong(d)) : QVariant(d);
     }
     return v;
 }
@@ -90,21 +81,18 @@ Dataset::Dataset(Connection *conn, const QString &name, QObject *parent) : QObje
 }
 
 void Dataset::setSql(const QString &sql) {
-    if (sql != m_sql)
-        m_params.clear();
+    if (sql != m_sql) m_params.clear();
     m_sql = sql;
 }
 
 void Dataset::setParam(const QString &name, const QVariant &value) {
     QString n = name;
-    if (n.startsWith(':'))
-        n.remove(0, 1);
+    if (n.startsWith(':')) n.remove(0, 1);
     m_params.insert(n, value);
 }
 
 void Dataset::requireActive() const {
-    if (m_state == Inactive)
-        throw DbError(QStringLiteral("%1: 数据集未打开").arg(objectName()));
+    if (m_state == Inactive) throw DbError(QStringLiteral("%1: 数据集未打开").arg(objectName()));
 }
 
 void Dataset::open() {
@@ -116,8 +104,7 @@ void Dataset::open() {
     {
         Statement probe(db, m_sql);
         const int n = probe.columnCount();
-        if (n == 0)
-            throw DbError(QStringLiteral("%1: 语句不返回数据").arg(objectName()));
+        if (n == 0) throw DbError(QStringLiteral("%1: 语句不返回数据").arg(objectName()));
         QString only;
         bool single = true;
         for (int i = 0; i < n; ++i) {
@@ -149,8 +136,8 @@ void Dataset::open() {
                                              QRegularExpression::CaseInsensitiveOption);
         const auto m = head.match(m_sql);
         if (m.hasMatch()) {
-            const QString rewritten = QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) +
-                                      m_sql.mid(m.capturedEnd());
+            const QString rewritten =
+                QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) + m_sql.mid(m.capturedEnd());
             sqlite3_stmt *test = nullptr;
             const QByteArray text = rewritten.toUtf8();
             if (sqlite3_prepare_v2(db, text.constData(), text.size(), &test, nullptr) == SQLITE_OK && test &&
@@ -160,8 +147,7 @@ void Dataset::open() {
             }
             sqlite3_finalize(test);
         }
-        if (!withRowid)
-            table.clear();
+        if (!withRowid) table.clear();
     }
 
     Statement st(db, sql);
@@ -177,8 +163,7 @@ void Dataset::open() {
         rows << r;
     }
     for (int i = 0; i < columns.size(); ++i) {
-        if (columns[i].type != FieldType::Unknown)
-            continue;
+        if (columns[i].type != FieldType::Unknown) continue;
         for (const Row &r : rows)
             if (r.values[i].isValid() && !r.values[i].isNull()) {
                 columns[i].type = typeFromValue(r.values[i]);
@@ -204,26 +189,22 @@ void Dataset::close() {
     m_buffer.clear();
     m_current = -1;
     m_eof = m_bof = true;
-    if (was)
-        Q_EMIT rowsReset();
+    if (was) Q_EMIT rowsReset();
 }
 
 void Dataset::requery() {
     const int pos = m_current;
     open();
-    if (pos >= 0 && !m_visible.isEmpty())
-        setCurrent(qMin(pos, m_visible.size() - 1));
+    if (pos >= 0 && !m_visible.isEmpty()) setCurrent(qMin(pos, m_visible.size() - 1));
 }
 
 int Dataset::execSql() {
-    if (m_state != Inactive)
-        close();
+    if (m_state != Inactive) close();
     return m_conn->execute(m_sql, m_params);
 }
 
 bool Dataset::rowMatches(int rowIndex) const {
-    if (!m_filtered || m_filter.isEmpty())
-        return true;
+    if (!m_filtered || m_filter.isEmpty()) return true;
     const Row &r = m_rows[rowIndex];
     return m_filter.matches([&](const QString &name) {
         const int i = fieldIndex(name);
@@ -234,16 +215,13 @@ bool Dataset::rowMatches(int rowIndex) const {
 void Dataset::rebuildVisible(int keepRowIndex) {
     m_visible.clear();
     for (int i = 0; i < m_rows.size(); ++i)
-        if (rowMatches(i))
-            m_visible << i;
+        if (rowMatches(i)) m_visible << i;
     int pos = keepRowIndex >= 0 ? m_visible.indexOf(keepRowIndex) : -1;
-    if (pos < 0)
-        pos = m_visible.isEmpty() ? -1 : 0;
+    if (pos < 0) pos = m_visible.isEmpty() ? -1 : 0;
     m_current = pos;
     m_bof = true;
     m_eof = m_visible.isEmpty();
-    if (keepRowIndex >= 0 && pos > 0)
-        m_bof = false;
+    if (keepRowIndex >= 0 && pos > 0) m_bof = false;
 }
 
 void Dataset::setCurrent(int row) {
@@ -256,13 +234,11 @@ void Dataset::setCurrent(int row) {
     const bool moved = row != m_current;
     m_current = row;
     m_eof = m_bof = false;
-    if (moved)
-        Q_EMIT currentChanged(m_current);
+    if (moved) Q_EMIT currentChanged(m_current);
 }
 
 void Dataset::checkBrowse() {
-    if (m_state == Edit || m_state == Insert)
-        post();
+    if (m_state == Edit || m_state == Insert) post();
 }
 
 void Dataset::first() {
@@ -310,8 +286,7 @@ void Dataset::setRecNo(int recNo) {
 bool Dataset::locate(const QString &field, const QVariant &value) {
     requireActive();
     const int col = fieldIndex(field);
-    if (col < 0)
-        throw DbError(QStringLiteral("%1: 字段 %2 不存在").arg(objectName(), field));
+    if (col < 0) throw DbError(QStringLiteral("%1: 字段 %2 不存在").arg(objectName(), field));
     checkBrowse();
     const Filter f = Filter::eq(field, value);
     for (int i = 0; i < m_visible.size(); ++i) {
@@ -326,8 +301,7 @@ bool Dataset::locate(const QString &field, const QVariant &value) {
 
 int Dataset::fieldIndex(const QString &name) const {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -340,8 +314,7 @@ QStringList Dataset::fieldNames() const {
 
 Field Dataset::fieldByName(const QString &name) {
     const int i = fieldIndex(name);
-    if (i < 0)
-        throw DbError(QStringLiteral("%1: 字段 '%2' 不存在").arg(objectName(), name));
+    if (i < 0) throw DbError(QStringLiteral("%1: 字段 '%2' 不存在").arg(objectName(), name));
     return Field(this, i);
 }
 
@@ -361,23 +334,19 @@ int Dataset::rowIndexOfCurrent() const {
 }
 
 QVariant Dataset::value(int row, int column) const {
-    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_columns.size())
-        return {};
-    if (row == m_current && (m_state == Edit || m_state == Insert))
-        return m_buffer.value(column);
+    if (row < 0 || row >= m_visible.size() || column < 0 || column >= m_columns.size()) return {};
+    if (row == m_current && (m_state == Edit || m_state == Insert)) return m_buffer.value(column);
     return m_rows[m_visible[row]].values[column];
 }
 
 QVariant Dataset::currentValue(int column) const {
-    if (m_state == Edit || m_state == Insert)
-        return m_buffer.value(column);
+    if (m_state == Edit || m_state == Insert) return m_buffer.value(column);
     return value(m_current, column);
 }
 
 void Dataset::setCurrentValue(int column, const QVariant &v) {
     requireActive();
-    if (m_state == Browse)
-        edit();
+    if (m_state == Browse) edit();
     m_buffer[column] = storedForm(v, m_columns[column].type);
     m_changed[column] = true;
     Q_EMIT rowUpdated(m_current);
@@ -385,13 +354,10 @@ void Dataset::setCurrentValue(int column, const QVariant &v) {
 
 void Dataset::edit() {
     requireActive();
-    if (m_state == Edit || m_state == Insert)
-        return;
+    if (m_state == Edit || m_state == Insert) return;
     const int ri = rowIndexOfCurrent();
-    if (ri < 0)
-        throw DbError(QStringLiteral("%1: 没有可以修改的记录").arg(objectName()));
-    if (!canModify())
-        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    if (ri < 0) throw DbError(QStringLiteral("%1: 没有可以修改的记录").arg(objectName()));
+    if (!canModify()) throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
     m_buffer = m_rows[ri].values;
     m_changed = QVector<bool>(m_columns.size(), false);
     m_state = Edit;
@@ -400,8 +366,7 @@ void Dataset::edit() {
 void Dataset::append() {
     requireActive();
     checkBrowse();
-    if (!canModify())
-        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    if (!canModify()) throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
     Row r;
     r.values.resize(m_columns.size());
     m_rows << r;
@@ -419,11 +384,9 @@ void Dataset::cancel() {
     if (m_state == Insert) {
         const int ri = rowIndexOfCurrent();
         m_state = Browse;
-        if (ri >= 0)
-            m_rows.remove(ri);
+        if (ri >= 0) m_rows.remove(ri);
         rebuildVisible(-1);
-        if (!m_visible.isEmpty())
-            setCurrent(m_visible.size() - 1);
+        if (!m_visible.isEmpty()) setCurrent(m_visible.size() - 1);
         Q_EMIT rowsReset();
     } else if (m_state == Edit) {
         m_state = Browse;
@@ -441,22 +404,21 @@ void Dataset::writeRow(const Pending &p) {
     }
     QStringList cols, holders;
     for (int i = 0; i < m_columns.size(); ++i) {
-        if (!p.changed[i] || m_columns[i].origin.isEmpty())
-            continue;
+        if (!p.changed[i] || m_columns[i].origin.isEmpty()) continue;
         const QString ph = QStringLiteral("p%1").arg(i);
         cols << quoteIdent(m_columns[i].origin);
         holders << ':' + ph;
         params.insert(ph, p.values[i]);
     }
     if (p.kind == Pending::Update) {
-        if (cols.isEmpty())
-            return;
+        if (cols.isEmpty()) return;
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
             sets << cols[i] + '=' + holders[i];
         params.insert("rid", p.rowid);
         m_conn->execute(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rid").arg(quoteIdent(m_table), sets.join(',')), params);
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rid").arg(quoteIdent(m_table), sets.join(',')),
+            params);
         return;
     }
     if (cols.isEmpty())
@@ -468,11 +430,10 @@ void Dataset::writeRow(const Pending &p) {
 }
 
 void Dataset::post() {
-    if (m_state != Edit && m_state != Insert)
-        return;
+    if (m_state != Edit && m_state != Insert) return;
     const int ri = rowIndexOfCurrent();
-    Pending p{m_state == Insert ? Pending::Insert : Pending::Update, ri >= 0 ? m_rows[ri].rowid : 0, ri, m_buffer,
-              m_changed};
+    Pending p{m_state == Insert ? Pending::Insert : Pending::Update, ri >= 0 ? m_rows[ri].rowid : 0, ri,
+              m_buffer, m_changed};
     if (m_batch) {
         if (p.kind == Pending::Update) {
             // one pending update per row: later changes fold into it
@@ -502,7 +463,7 @@ void Dataset::post() {
                 }
             if (!cols.isEmpty()) {
                 Statement st(m_conn->handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid=:rid")
-                                                    .arg(cols.join(','), quoteIdent(m_table)));
+                                                   .arg(cols.join(','), quoteIdent(m_table)));
                 st.bind({{"rid", rowid}});
                 if (st.step())
                     for (int k = 0; k < which.size(); ++k)
@@ -514,8 +475,7 @@ void Dataset::post() {
     m_state = Browse;
     m_buffer.clear();
     rebuildVisible(ri);
-    if (m_current >= 0)
-        m_eof = m_bof = false;
+    if (m_current >= 0) m_eof = m_bof = false;
     Q_EMIT rowUpdated(m_current);
 }
 
@@ -527,10 +487,8 @@ void Dataset::deleteRecord() {
     }
     m_state = Browse;
     const int ri = rowIndexOfCurrent();
-    if (ri < 0)
-        throw DbError(QStringLiteral("%1: 没有可以删除的记录").arg(objectName()));
-    if (!canModify())
-        throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
+    if (ri < 0) throw DbError(QStringLiteral("%1: 没有可以删除的记录").arg(objectName()));
+    if (!canModify()) throw DbError(QStringLiteral("%1: 数据集不能修改").arg(objectName()));
     Pending p{Pending::Delete, m_rows[ri].rowid, ri, {}, {}};
     if (m_batch) {
         m_pending << p;
@@ -545,36 +503,30 @@ void Dataset::deleteRecord() {
         else if (q.rowIndex == ri && q.kind != Pending::Delete)
             q.rowIndex = -1;
     rebuildVisible(-1);
-    if (!m_visible.isEmpty())
-        setCurrent(qMin(pos, m_visible.size() - 1));
+    if (!m_visible.isEmpty()) setCurrent(qMin(pos, m_visible.size() - 1));
     Q_EMIT rowsReset();
 }
 
 void Dataset::updateBatch() {
     checkBrowse();
-    if (m_pending.isEmpty())
-        return;
+    if (m_pending.isEmpty()) return;
     Transaction tx(m_conn);
     QVector<QPair<int, qint64>> inserted;
     for (const Pending &p : m_pending) {
         if (p.kind == Pending::Insert && p.rowIndex < 0)
             continue; // appended and deleted again before the batch
-        if (p.kind != Pending::Delete && p.rowIndex < 0 && p.kind == Pending::Update)
-            continue;
+        if (p.kind != Pending::Delete && p.rowIndex < 0 && p.kind == Pending::Update) continue;
         writeRow(p);
-        if (p.kind == Pending::Insert)
-            inserted << qMakePair(p.rowIndex, m_conn->lastInsertRowId());
+        if (p.kind == Pending::Insert) inserted << qMakePair(p.rowIndex, m_conn->lastInsertRowId());
     }
     tx.commit();
     for (const auto &[ri, rowid] : inserted)
-        if (ri >= 0 && ri < m_rows.size())
-            m_rows[ri].rowid = rowid;
+        if (ri >= 0 && ri < m_rows.size()) m_rows[ri].rowid = rowid;
     m_pending.clear();
 }
 
 void Dataset::cancelBatch() {
-    if (m_pending.isEmpty())
-        return;
+    if (m_pending.isEmpty()) return;
     m_pending.clear();
     requery();
 }
@@ -589,8 +541,7 @@ void Dataset::setFilter(const Filter &f) {
 }
 
 void Dataset::setFiltered(bool on) {
-    if (m_filtered == on)
-        return;
+    if (m_filtered == on) return;
     m_filtered = on;
     if (m_state != Inactive) {
         checkBrowse();

@@ -88,8 +88,8 @@ public:
     int currentRow() const { return m_current; }
 
 Q_SIGNALS:
-    void rowsReset();          // opened, closed, requeried, filtered
-    void rowUpdated(int row);  // a row's values changed
+    void rowsReset();         // opened, closed, requeried, filtered
+    void rowUpdated(int row); // a row's values changed
     void currentChanged(int row);
 
 private:

@@ -5,12 +5,15 @@
 #include "platform/db/sqlvalue.h"
 #include "platform/sys/format.h"
 
-QString Field::name() const { return m_ds->fieldName(m_index); }
-FieldType Field::type() const { return m_ds->fieldType(m_index); }
+QString Field::name() const {
+    return m_ds->fieldName(m_index);
+}
+FieldType Field::type() const {
+    return m_ds->fieldType(m_index);
+}
 
 QVariant Field::value() const {
-    if (!isValid())
-        throw DbError(QStringLiteral("字段不存在"));
+    if (!isValid()) throw DbError(QStringLiteral("字段不存在"));
     return m_ds->currentValue(m_index);
 }
 
@@ -19,14 +22,17 @@ bool Field::isNull() const {
     return !v.isValid() || v.isNull();
 }
 
-QString Field::asString() const { return fieldtext::display(value(), type()); }
+QString Field::asString() const {
+    return fieldtext::display(value(), type());
+}
 
-double Field::asFloat() const { return fieldtext::toFloat(value()); }
+double Field::asFloat() const {
+    return fieldtext::toFloat(value());
+}
 
 qint64 Field::asInteger() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)
-        return v.toLongLong();
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
     return qRound64(fieldtext::toFloat(v));
 }
 
@@ -34,8 +40,7 @@ bool Field::asBoolean() const {
     const QVariant v = value();
     if (v.typeId() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
-        if (s.compare("true", Qt::CaseInsensitive) == 0)
-            return true;
+        if (s.compare("true", Qt::CaseInsensitive) == 0) return true;
         return s.toDouble() != 0;
     }
     return fieldtext::toFloat(v) != 0;
@@ -43,24 +48,20 @@ bool Field::asBoolean() const {
 
 QDateTime Field::asDateTime() const {
     const QVariant v = value();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime();
+    if (v.typeId() == QMetaType::QDate) return QDateTime(v.toDate(), QTime(0, 0));
     return sqlvalue::parseDateTime(v.toString());
 }
 
 void Field::setValue(const QVariant &v) const {
-    if (!isValid())
-        throw DbError(QStringLiteral("字段不存在"));
+    if (!isValid()) throw DbError(QStringLiteral("字段不存在"));
     m_ds->setCurrentValue(m_index, v);
 }
 
 namespace fieldtext {
 
 QString display(const QVariant &v, FieldType type) {
-    if (!v.isValid() || v.isNull())
-        return {};
+    if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -75,8 +76,7 @@ QString display(const QVariant &v, FieldType type) {
     case QMetaType::Int:
         if (type == FieldType::Boolean)
             return v.toLongLong() ? QStringLiteral("True") : QStringLiteral("False");
-        if (type == FieldType::Float)
-            return FloatToStr(v.toDouble());
+        if (type == FieldType::Float) return FloatToStr(v.toDouble());
         return QString::number(v.toLongLong());
     default:
         return v.toString();
@@ -84,8 +84,7 @@ QString display(const QVariant &v, FieldType type) {
 }
 
 double toFloat(const QVariant &v) {
-    if (!v.isValid() || v.isNull())
-        return 0;
+    if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);

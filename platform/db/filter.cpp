@@ -12,10 +12,8 @@ Filter Filter::condition(const QString &field, Op op, const QVariant &value) {
 }
 
 Filter Filter::join(bool isAnd, const Filter &other) const {
-    if (isEmpty())
-        return other;
-    if (other.isEmpty())
-        return *this;
+    if (isEmpty()) return other;
+    if (other.isEmpty()) return *this;
     Filter f;
     f.m_kind = isAnd ? And : Or;
     for (const Filter *part : {this, &other}) {
@@ -28,8 +26,7 @@ Filter Filter::join(bool isAnd, const Filter &other) const {
 }
 
 static bool asNumber(const QVariant &v, double *out) {
-    if (!v.isValid() || v.isNull())
-        return false;
+    if (!v.isValid() || v.isNull()) return false;
     switch (v.typeId()) {
     case QMetaType::Bool:
     case QMetaType::Int:
@@ -43,8 +40,7 @@ static bool asNumber(const QVariant &v, double *out) {
     default: {
         bool ok = false;
         const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok)
-            *out = d;
+        if (ok) *out = d;
         return ok;
     }
     }
@@ -54,10 +50,11 @@ int Filter::compare(const QVariant &a, const QVariant &b) {
     double x, y;
     const bool aNum = asNumber(a, &x), bNum = asNumber(b, &y);
     const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
-    if (aNum && bNum && !(aText && bText))
-        return x < y ? -1 : (x > y ? 1 : 0);
-    const QString s = a.typeId() == QMetaType::QDateTime ? a.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : a.toString();
-    const QString t = b.typeId() == QMetaType::QDateTime ? b.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : b.toString();
+    if (aNum && bNum && !(aText && bText)) return x < y ? -1 : (x > y ? 1 : 0);
+    const QString s =
+        a.typeId() == QMetaType::QDateTime ? a.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : a.toString();
+    const QString t =
+        b.typeId() == QMetaType::QDateTime ? b.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : b.toString();
     return s.compare(t, Qt::CaseInsensitive);
 }
 
@@ -67,13 +64,11 @@ bool Filter::matches(const std::function<QVariant(const QString &)> &get) const 
         return true;
     case And:
         for (const Filter &c : m_children)
-            if (!c.matches(get))
-                return false;
+            if (!c.matches(get)) return false;
         return true;
     case Or:
         for (const Filter &c : m_children)
-            if (c.matches(get))
-                return true;
+            if (c.matches(get)) return true;
         return false;
     case Leaf:
         break;
@@ -96,8 +91,7 @@ bool Filter::matches(const std::function<QVariant(const QString &)> &get) const 
     default:
         break;
     }
-    if (isNull)
-        return m_op == NotEqual;
+    if (isNull) return m_op == NotEqual;
     const int c = compare(v, m_value);
     switch (m_op) {
     case Equal:
@@ -118,8 +112,7 @@ bool Filter::matches(const std::function<QVariant(const QString &)> &get) const 
 }
 
 QStringList Filter::fieldNames() const {
-    if (m_kind == Leaf)
-        return {m_field};
+    if (m_kind == Leaf) return {m_field};
     QStringList out;
     for (const Filter &c : m_children)
         out += c.fieldNames();

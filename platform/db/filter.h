@@ -9,14 +9,31 @@
 // "contains" matches the typed text literally (no wildcards).
 class Filter {
 public:
-    enum Op { Equal, NotEqual, Contains, StartsWith, IsTrue, IsFalse, Less, LessEqual, Greater, GreaterEqual };
+    enum Op {
+        Equal,
+        NotEqual,
+        Contains,
+        StartsWith,
+        IsTrue,
+        IsFalse,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual
+    };
 
     Filter() = default;
     static Filter condition(const QString &field, Op op, const QVariant &value = {});
     static Filter eq(const QString &field, const QVariant &value) { return condition(field, Equal, value); }
-    static Filter ne(const QString &field, const QVariant &value) { return condition(field, NotEqual, value); }
-    static Filter contains(const QString &field, const QString &text) { return condition(field, Contains, text); }
-    static Filter startsWith(const QString &field, const QString &text) { return condition(field, StartsWith, text); }
+    static Filter ne(const QString &field, const QVariant &value) {
+        return condition(field, NotEqual, value);
+    }
+    static Filter contains(const QString &field, const QString &text) {
+        return condition(field, Contains, text);
+    }
+    static Filter startsWith(const QString &field, const QString &text) {
+        return condition(field, StartsWith, text);
+    }
     static Filter isTrue(const QString &field) { return condition(field, IsTrue); }
     static Filter isFalse(const QString &field) { return condition(field, IsFalse); }
 

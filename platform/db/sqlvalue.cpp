@@ -5,8 +5,7 @@
 namespace sqlvalue {
 
 QString dateTimeText(const QDateTime &dt) {
-    if (!dt.isValid())
-        return {};
+    if (!dt.isValid()) return {};
     QDateTime whole = dt;
     whole.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
     return whole.toString(kDateTimeFormat);
@@ -14,20 +13,16 @@ QString dateTimeText(const QDateTime &dt) {
 
 QDateTime parseDateTime(const QString &text) {
     const QString t = text.trimmed();
-    if (t.isEmpty())
-        return {};
+    if (t.isEmpty()) return {};
     QDateTime dt = QDateTime::fromString(t, kDateTimeFormat);
-    if (dt.isValid())
-        return dt;
+    if (dt.isValid()) return dt;
     for (const char *fmt : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:m:s", "yyyy-M-d", "yyyy/M/d H:m:s",
                             "yyyy/M/d", "yyyy-MM-ddTHH:mm:ss"}) {
         dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
-        if (dt.isValid())
-            return dt;
+        if (dt.isValid()) return dt;
     }
     const QTime time = QTime::fromString(t, "HH:mm:ss");
-    if (time.isValid())
-        return QDateTime(QDate(1899, 12, 30), time);
+    if (time.isValid()) return QDateTime(QDate(1899, 12, 30), time);
     return {};
 }
 
@@ -87,8 +82,7 @@ void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
     for (int i = 1; i <= n; ++i) {
         const char *raw = sqlite3_bind_parameter_name(stmt, i);
         QString name = raw ? QString::fromUtf8(raw) : QString();
-        if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$'))
-            name.remove(0, 1);
+        if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$')) name.remove(0, 1);
         QVariant v;
         auto it = params.constFind(name);
         if (it != params.constEnd()) {

@@ -33,11 +33,9 @@ Transaction::~Transaction() {
 }
 
 void Transaction::commit() {
-    if (m_done)
-        return;
+    if (m_done) return;
     m_done = true;
-    if (m_conn->m_depth < m_level)
-        throw DbError(QStringLiteral("事务已被回滚"));
+    if (m_conn->m_depth < m_level) throw DbError(QStringLiteral("事务已被回滚"));
     if (m_level == 1)
         run(m_conn, "COMMIT");
     else
@@ -46,17 +44,15 @@ void Transaction::commit() {
 }
 
 void Transaction::rollback() {
-    if (m_done)
-        return;
+    if (m_done) return;
     m_done = true;
-    if (m_conn->m_depth < m_level || !m_conn->isOpen())
-        return; // already undone by an outer rollback
+    if (m_conn->m_depth < m_level || !m_conn->isOpen()) return; // already undone by an outer rollback
     m_conn->m_depth = m_level - 1;
     if (m_level == 1) {
         sqlite3_exec(m_conn->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
     } else {
         const QByteArray n = QByteArray::number(m_level);
-        sqlite3_exec(m_conn->handle(), ("ROLLBACK TO velmo_sp" + n + "; RELEASE velmo_sp" + n).constData(), nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(m_conn->handle(), ("ROLLBACK TO velmo_sp" + n + "; RELEASE velmo_sp" + n).constData(),
+                     nullptr, nullptr, nullptr);
     }
 }

@@ -10,15 +10,22 @@ QDateTime Now() {
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute(), t.time().second()));
 }
 
-QDate Today() { return Now().date(); }
+QDate Today() {
+    return Now().date();
+}
 
 namespace clock_control {
-void setFixed(const QDateTime &now) { g_fixed = now; }
+void setFixed(const QDateTime &now) {
+    g_fixed = now;
+}
 void advance(qint64 seconds) {
-    if (!g_fixed.isValid())
-        g_fixed = QDateTime::currentDateTime();
+    if (!g_fixed.isValid()) g_fixed = QDateTime::currentDateTime();
     g_fixed = g_fixed.addSecs(seconds);
 }
-void release() { g_fixed = QDateTime(); }
-bool isFixed() { return g_fixed.isValid(); }
+void release() {
+    g_fixed = QDateTime();
+}
+bool isFixed() {
+    return g_fixed.isValid();
+}
 } // namespace clock_control

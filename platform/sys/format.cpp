@@ -50,10 +50,8 @@ QString roundedDigits(double ax, int decimals, int *intDigits) {
 } // namespace
 
 QString FormatFloat(const QString &pattern, double x) {
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (std::isinf(x))
-        return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (std::isnan(x)) return QStringLiteral("NAN");
+    if (std::isinf(x)) return x > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
     const int dot = pattern.indexOf('.');
     const QString intPart = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPart = dot < 0 ? QString() : pattern.mid(dot + 1);
@@ -69,8 +67,7 @@ QString FormatFloat(const QString &pattern, double x) {
     QString fp = digits.mid(intDigits);
     while (ip.size() > 1 && ip.startsWith('0'))
         ip.remove(0, 1);
-    if (ip == "0" && minInt == 0)
-        ip.clear();
+    if (ip == "0" && minInt == 0) ip.clear();
     while (ip.size() < minInt)
         ip.prepend('0');
     while (fp.size() > required && fp.endsWith('0'))
@@ -80,24 +77,18 @@ QString FormatFloat(const QString &pattern, double x) {
             ip.insert(i, ',');
     }
     QString out = ip;
-    if (!fp.isEmpty())
-        out += '.' + fp;
+    if (!fp.isEmpty()) out += '.' + fp;
     bool zero = true;
     for (QChar c : out)
-        if (c.isDigit() && c != '0')
-            zero = false;
-    if (out.isEmpty())
-        out = "0";
-    if (x < 0 && !zero)
-        out.prepend('-');
+        if (c.isDigit() && c != '0') zero = false;
+    if (out.isEmpty()) out = "0";
+    if (x < 0 && !zero) out.prepend('-');
     return out;
 }
 
 QString FloatToStr(double x) {
-    if (std::isnan(x))
-        return QStringLiteral("NAN");
-    if (x == 0)
-        return QStringLiteral("0");
+    if (std::isnan(x)) return QStringLiteral("NAN");
+    if (x == 0) return QStringLiteral("0");
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.15g", x);
     QString s = QString::fromLatin1(buf);
@@ -141,9 +132,11 @@ QString FormatDateTime(const QString &pattern, const QDateTime &dt) {
         case 'm':
             n = run('m');
             if (afterHour && n <= 2)
-                out += n == 2 ? QString::number(t.minute()).rightJustified(2, '0') : QString::number(t.minute());
+                out +=
+                    n == 2 ? QString::number(t.minute()).rightJustified(2, '0') : QString::number(t.minute());
             else
-                out += n >= 2 ? QString::number(d.month()).rightJustified(2, '0') : QString::number(d.month());
+                out +=
+                    n >= 2 ? QString::number(d.month()).rightJustified(2, '0') : QString::number(d.month());
             afterHour = false;
             break;
         case 'd':
@@ -192,4 +185,6 @@ double RoundCents(double x) {
     return r == 0 ? 0.0 : r;
 }
 
-qint64 Cents(double x) { return std::llround(x * 100); }
+qint64 Cents(double x) {
+    return std::llround(x * 100);
+}

@@ -16,4 +16,6 @@ double StrToFloatDef(const QString &text, double fallback = 0);
 double RoundCents(double x);
 // Whole cents of an amount, for comparing money.
 qint64 Cents(double x);
-inline bool SameMoney(double a, double b) { return Cents(a) == Cents(b); }
+inline bool SameMoney(double a, double b) {
+    return Cents(a) == Cents(b);
+}

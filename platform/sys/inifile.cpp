@@ -9,15 +9,12 @@ IniFile::IniFile(const QString &path) : m_path(path) {}
 
 QStringList IniFile::load() const {
     QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     QString text = QString::fromUtf8(f.readAll());
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     text.replace("\r\n", "\n");
     QStringList lines = text.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     return lines;
 }
 
@@ -32,14 +29,11 @@ static bool isSection(const QString &line, QString *name) {
 
 static bool keyOf(const QString &line, QString *key, QString *value) {
     const QString t = line.trimmed();
-    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#'))
-        return false;
+    if (t.isEmpty() || t.startsWith(';') || t.startsWith('#')) return false;
     const int eq = line.indexOf('=');
-    if (eq < 0)
-        return false;
+    if (eq < 0) return false;
     *key = line.left(eq).trimmed();
-    if (value)
-        *value = line.mid(eq + 1);
+    if (value) *value = line.mid(eq + 1);
     return true;
 }
 
@@ -53,8 +47,7 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         }
         if (current.compare(section, Qt::CaseInsensitive) == 0 && keyOf(line, &k, &v) &&
             k.compare(key, Qt::CaseInsensitive) == 0) {
-            if (v.endsWith('\r'))
-                v.chop(1);
+            if (v.endsWith('\r')) v.chop(1);
             return v;
         }
     }
@@ -69,18 +62,14 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     for (int i = 0; i < lines.size(); ++i) {
         QString name, k;
         if (isSection(lines[i], &name)) {
-            if (inSection)
-                break;
+            if (inSection) break;
             current = name;
             inSection = current.compare(section, Qt::CaseInsensitive) == 0;
-            if (inSection)
-                sectionEnd = i + 1;
+            if (inSection) sectionEnd = i + 1;
             continue;
         }
-        if (!inSection)
-            continue;
-        if (!lines[i].trimmed().isEmpty())
-            sectionEnd = i + 1;
+        if (!inSection) continue;
+        if (!lines[i].trimmed().isEmpty()) sectionEnd = i + 1;
         if (keyOf(lines[i], &k, nullptr) && k.compare(key, Qt::CaseInsensitive) == 0) {
             lines[i] = key + '=' + value;
             sectionEnd = -2;
@@ -88,15 +77,13 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
         }
     }
     if (sectionEnd == -1) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty())
-            lines << QString();
+        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
         lines << '[' + section + ']' << key + '=' + value;
     } else if (sectionEnd >= 0) {
         lines.insert(sectionEnd, key + '=' + value);
     }
     QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write((lines.join("\r\n") + "\r\n").toUtf8());
     return f.commit();
 }

@@ -6,8 +6,7 @@
 QStringList InstalledInputMethods() {
     QStringList out;
     const QString env = qEnvironmentVariable("QT_IM_MODULE");
-    if (!env.isEmpty())
-        out << env;
+    if (!env.isEmpty()) out << env;
     for (const char *name : {"fcitx5", "fcitx", "ibus"})
         if (!QStandardPaths::findExecutable(QString::fromLatin1(name)).isEmpty() && !out.contains(name))
             out << QString::fromLatin1(name);
@@ -15,8 +14,9 @@ QStringList InstalledInputMethods() {
 }
 
 void SetInputMethodName(QWidget *box, const QString &name) {
-    if (box)
-        box->setProperty("inputMethodName", name);
+    if (box) box->setProperty("inputMethodName", name);
 }
 
-QString InputMethodName(const QWidget *box) { return box ? box->property("inputMethodName").toString() : QString(); }
+QString InputMethodName(const QWidget *box) {
+    return box ? box->property("inputMethodName").toString() : QString();
+}

@@ -24,15 +24,12 @@ QString HashPassword(const QString &password, int iterations) {
 }
 
 bool CheckPassword(const QString &typed, const QString &stored) {
-    if (stored.isEmpty())
-        return false;
+    if (stored.isEmpty()) return false;
     const QStringList parts = stored.split('$');
-    if (parts.size() != 4 || parts[0] != "pbkdf2-sha256")
-        return false;
+    if (parts.size() != 4 || parts[0] != "pbkdf2-sha256") return false;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
-    if (!ok || iterations <= 0)
-        return false;
+    if (!ok || iterations <= 0) return false;
     const QByteArray salt = QByteArray::fromBase64(parts[2].toLatin1());
     const QByteArray want = QByteArray::fromBase64(parts[3].toLatin1());
     const QByteArray got = derive(typed.toUtf8(), salt, iterations);

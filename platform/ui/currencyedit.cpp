@@ -29,6 +29,5 @@ void CurrencyEdit::focusOutEvent(QFocusEvent *e) {
 
 void CurrencyEdit::reformat() {
     const QString shown = FormatFloat(QStringLiteral("0.00"), value());
-    if (shown != text())
-        setText(shown);
+    if (shown != text()) setText(shown);
 }

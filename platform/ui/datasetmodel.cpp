@@ -8,11 +8,9 @@
 DatasetModel::DatasetModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void DatasetModel::setDataset(Dataset *ds) {
-    if (ds == m_ds)
-        return;
+    if (ds == m_ds) return;
     beginResetModel();
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     if (m_ds) {
         connect(m_ds, &Dataset::rowsReset, this, &DatasetModel::onRowsReset);
@@ -54,28 +52,24 @@ void DatasetModel::onRowUpdated(int row) {
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const {
-    if (parent.isValid() || !m_ds || !m_ds->isActive())
-        return 0;
+    if (parent.isValid() || !m_ds || !m_ds->isActive()) return 0;
     return m_ds->recordCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const {
-    if (parent.isValid() || !m_ds || !m_ds->isActive())
-        return 0;
+    if (parent.isValid() || !m_ds || !m_ds->isActive()) return 0;
     return m_ds->fieldCount();
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const {
-    if (!m_ds || !index.isValid())
-        return {};
+    if (!m_ds || !index.isValid()) return {};
     switch (role) {
     case Qt::DisplayRole:
         return displayText(index.row(), index.column());
     case Qt::EditRole:
         return m_ds->value(index.row(), index.column());
     case Qt::TextAlignmentRole:
-        if (index.column() < m_cellAlign.size())
-            return m_cellAlign[index.column()];
+        if (index.column() < m_cellAlign.size()) return m_cellAlign[index.column()];
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -88,12 +82,10 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
                                        : QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
     case Qt::DisplayRole:
-        if (section < m_titles.size())
-            return m_titles[section];
+        if (section < m_titles.size()) return m_titles[section];
         return m_ds ? m_ds->fieldName(section) : QString();
     case Qt::TextAlignmentRole:
-        if (section < m_titleAlign.size())
-            return m_titleAlign[section];
+        if (section < m_titleAlign.size()) return m_titleAlign[section];
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -101,12 +93,10 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 }
 
 Qt::ItemFlags DatasetModel::flags(const QModelIndex &index) const {
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const bool columnEditable = index.column() >= m_columnEditable.size() || m_columnEditable[index.column()];
-    if (m_editable && columnEditable && m_ds && m_ds->canModify())
-        f |= Qt::ItemIsEditable;
+    if (m_editable && columnEditable && m_ds && m_ds->canModify()) f |= Qt::ItemIsEditable;
     return f;
 }
 
@@ -117,8 +107,7 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
     // Called from an editor's commit inside the view's event handling: an error must become the
     // error dialog here rather than unwind through Qt.
     RunGuarded([&] {
-        if (m_ds->currentRow() != index.row())
-            m_ds->setRecNo(index.row() + 1);
+        if (m_ds->currentRow() != index.row()) m_ds->setRecNo(index.row() + 1);
         m_ds->setCurrentValue(index.column(), value);
         m_ds->post();
         done = true;
@@ -127,11 +116,9 @@ bool DatasetModel::setData(const QModelIndex &index, const QVariant &value, int 
 }
 
 QString DatasetModel::displayText(int row, int column) const {
-    if (!m_ds)
-        return {};
+    if (!m_ds) return {};
     const QVariant v = m_ds->value(row, column);
     const QString format = m_formats.value(column);
-    if (!format.isEmpty() && v.isValid() && !v.isNull())
-        return FormatFloat(format, fieldtext::toFloat(v));
+    if (!format.isEmpty() && v.isValid() && !v.isNull()) return FormatFloat(format, fieldtext::toFloat(v));
     return fieldtext::display(v, m_ds->fieldType(column));
 }

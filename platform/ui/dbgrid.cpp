@@ -64,10 +64,8 @@ DBGrid::DBGrid(QWidget *parent) : QTableView(parent), m_model(new DatasetModel(t
 DBGrid::~DBGrid() = default;
 
 void DBGrid::setDataSource(Dataset *ds) {
-    if (m_ds == ds)
-        return;
-    if (m_ds)
-        disconnect(m_ds, nullptr, this, nullptr);
+    if (m_ds == ds) return;
+    if (m_ds) disconnect(m_ds, nullptr, this, nullptr);
     m_ds = ds;
     if (m_ds) {
         connect(m_ds, &Dataset::currentChanged, this, &DBGrid::onDatasetCurrentChanged);
@@ -84,15 +82,13 @@ DBGridColumn &DBGrid::column(int i) {
 
 DBGridColumn &DBGrid::columnByField(const QString &fieldName) {
     const int i = columnIndex(fieldName);
-    if (i < 0)
-        throw DbError(QStringLiteral("%1: 字段 %2 不存在").arg(objectName(), fieldName));
+    if (i < 0) throw DbError(QStringLiteral("%1: 字段 %2 不存在").arg(objectName(), fieldName));
     return m_columns[i];
 }
 
 int DBGrid::columnIndex(const QString &fieldName) const {
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i;
+        if (m_columns[i].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -106,8 +102,7 @@ void DBGrid::rebuildColumns() {
         c.title = c.fieldName;
         c.width = qMax(64, fm.horizontalAdvance(c.title) + 16);
         const FieldType t = m_ds->fieldType(i);
-        if (t == FieldType::Integer || t == FieldType::Float)
-            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        if (t == FieldType::Integer || t == FieldType::Float) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
         m_columns << c;
     }
 }
@@ -132,8 +127,7 @@ void DBGrid::applyColumns() {
     }
     // The current cell must not sit in a column that was just hidden.
     const QModelIndex cur = currentIndex();
-    if (cur.isValid() && isColumnHidden(cur.column()))
-        syncSelectionToDataset();
+    if (cur.isValid() && isColumnHidden(cur.column())) syncSelectionToDataset();
 }
 
 void DBGrid::centerAllTitles() {
@@ -155,8 +149,7 @@ void DBGrid::setRowSelect(bool on) {
 void DBGrid::setEditing(bool on) {
     m_editing = on;
     m_model->setEditable(on);
-    if (!on && state() == QAbstractItemView::EditingState)
-        closePersistentEditor(currentIndex());
+    if (!on && state() == QAbstractItemView::EditingState) closePersistentEditor(currentIndex());
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                              QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
                        : QAbstractItemView::NoEditTriggers);
@@ -168,16 +161,14 @@ int DBGrid::selectedColumn() const {
 }
 
 void DBGrid::setSelectedColumn(int column) {
-    if (column < 0 || column >= m_model->columnCount() || isColumnHidden(column))
-        return;
+    if (column < 0 || column >= m_model->columnCount() || isColumnHidden(column)) return;
     const int row = m_ds && m_ds->isActive() ? m_ds->currentRow() : -1;
     if (row >= 0) {
         setCurrentIndex(m_model->index(row, column));
     } else if (column != m_lastColumn) {
         const int old = m_lastColumn;
         m_lastColumn = column;
-        if (old >= 0)
-            Q_EMIT colExit(old);
+        if (old >= 0) Q_EMIT colExit(old);
         Q_EMIT colEnter(column);
     }
 }
@@ -245,8 +236,7 @@ void DBGrid::onRowsReset() {
 }
 
 void DBGrid::onDatasetCurrentChanged(int) {
-    if (!m_syncing)
-        syncSelectionToDataset();
+    if (!m_syncing) syncSelectionToDataset();
 }
 
 void DBGrid::syncSelectionToDataset() {
@@ -269,8 +259,7 @@ void DBGrid::syncSelectionToDataset() {
                 break;
             }
     }
-    if (col < 0)
-        return;
+    if (col < 0) return;
     const QModelIndex idx = m_model->index(row, col);
     if (idx != currentIndex() || !selectionModel()->isSelected(idx)) {
         const QScopedValueRollback guard(m_syncing, true);
@@ -284,8 +273,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     if (current.isValid() && current.column() != m_lastColumn) {
         const int old = m_lastColumn;
         m_lastColumn = current.column();
-        if (old >= 0)
-            Q_EMIT colExit(old);
+        if (old >= 0) Q_EMIT colExit(old);
         Q_EMIT colEnter(current.column());
     }
     if (m_syncing || !current.isValid() || !m_ds || !m_ds->isActive() || current.row() == m_ds->currentRow())
@@ -295,8 +283,7 @@ void DBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
     // A row that could not be left (its post failed) stays current.
     if (m_ds->currentRow() != current.row()) {
         const QModelIndex back = m_model->index(m_ds->currentRow(), current.column());
-        if (back.isValid())
-            setCurrentIndex(back);
+        if (back.isValid()) setCurrentIndex(back);
     }
 }
 
@@ -311,12 +298,10 @@ void DBGrid::mouseReleaseEvent(QMouseEvent *e) {
     const QModelIndex idx = indexAt(e->position().toPoint());
     const int pressed = m_pressColumn;
     m_pressColumn = -1;
-    if (e->button() == Qt::LeftButton && idx.isValid() && pressed >= 0)
-        Q_EMIT cellClick(idx.column());
+    if (e->button() == Qt::LeftButton && idx.isValid() && pressed >= 0) Q_EMIT cellClick(idx.column());
 }
 
 void DBGrid::mouseDoubleClickEvent(QMouseEvent *e) {
     QTableView::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton)
-        Q_EMIT dblClick();
+    if (e->button() == Qt::LeftButton) Q_EMIT dblClick();
 }

@@ -10,14 +10,15 @@ namespace {
 Connection *g_conn = nullptr;
 }
 
-void SetGuardConnection(Connection *conn) { g_conn = conn; }
+void SetGuardConnection(Connection *conn) {
+    g_conn = conn;
+}
 
 void RunGuarded(const std::function<void()> &command) {
     try {
         command();
     } catch (const DbError &e) {
-        if (g_conn)
-            g_conn->rollbackAll();
+        if (g_conn) g_conn->rollbackAll();
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
         ShowDbError(e.message());

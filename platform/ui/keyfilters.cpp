@@ -23,8 +23,7 @@ bool allowedText(const QString &s, NumberKind kind) {
     int i = s.startsWith(u'-') ? 1 : 0;
     bool point = false;
     for (; i < s.size(); ++i) {
-        if (isDigit(s[i]))
-            continue;
+        if (isDigit(s[i])) continue;
         if (kind == NumberKind::Amount && s[i] == u'.' && !point) {
             point = true;
             continue;
@@ -55,8 +54,7 @@ public:
     NumberKeyFilter(QLineEdit *edit, NumberKind kind) : QObject(edit), m_edit(edit), m_kind(kind) {}
 
     bool eventFilter(QObject *obj, QEvent *e) override {
-        if (obj != m_edit || e->type() != QEvent::KeyPress)
-            return false;
+        if (obj != m_edit || e->type() != QEvent::KeyPress) return false;
         auto *k = static_cast<QKeyEvent *>(e);
         if (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier))
             return false; // shortcuts: copy, paste (checked by the validator), undo
@@ -64,10 +62,8 @@ public:
         if (t.isEmpty() || !t[0].isPrint())
             return false; // Backspace, Delete, arrows, Home, End, Tab, Enter, Esc
         for (QChar c : t) {
-            if (isDigit(c))
-                continue;
-            if (m_kind == NumberKind::Amount && c == u'.' && !hasPointOutsideSelection())
-                continue;
+            if (isDigit(c)) continue;
+            if (m_kind == NumberKind::Amount && c == u'.' && !hasPointOutsideSelection()) continue;
             return true;
         }
         return false;
@@ -76,8 +72,7 @@ public:
 private:
     bool hasPointOutsideSelection() const {
         QString s = m_edit->text();
-        if (m_edit->hasSelectedText())
-            s.remove(m_edit->selectionStart(), m_edit->selectedText().size());
+        if (m_edit->hasSelectedText()) s.remove(m_edit->selectionStart(), m_edit->selectedText().size());
         return s.contains(u'.');
     }
 
@@ -86,8 +81,7 @@ private:
 };
 
 void install(QLineEdit *edit, NumberKind kind) {
-    if (!edit)
-        return;
+    if (!edit) return;
     edit->installEventFilter(new NumberKeyFilter(edit, kind));
     edit->setValidator(new NumberValidator(edit, kind));
 }
@@ -97,16 +91,12 @@ public:
     using QObject::QObject;
 
     bool eventFilter(QObject *obj, QEvent *e) override {
-        if (e->type() != QEvent::KeyPress)
-            return false;
+        if (e->type() != QEvent::KeyPress) return false;
         auto *k = static_cast<QKeyEvent *>(e);
-        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-            return false;
-        if (k->modifiers() & ~Qt::KeypadModifier)
-            return false;
+        if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
+        if (k->modifiers() & ~Qt::KeypadModifier) return false;
         auto *w = static_cast<QWidget *>(obj);
-        if (!wantsEnterAsTab(w))
-            return false;
+        if (!wantsEnterAsTab(w)) return false;
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &tab);
         return true;
@@ -123,10 +113,8 @@ private:
         // The line edit inside a combo box or a spin box answers for its owner.
         for (const QWidget *p = w; p; p = p->parentWidget()) {
             const QVariant v = p->property(kEnterAsTabProperty);
-            if (v.isValid())
-                return v.toBool();
-            if (p->isWindow() || !isInputControl(p->parentWidget()))
-                break;
+            if (v.isValid()) return v.toBool();
+            if (p->isWindow() || !isInputControl(p->parentWidget())) break;
         }
         return true;
     }
@@ -143,11 +131,9 @@ void InstallWholeNumberKeyFilter(QLineEdit *edit) {
 }
 
 void InstallEnterAsTab(QWidget *dialog) {
-    if (!dialog)
-        return;
+    if (!dialog) return;
     auto *filter = new EnterAsTabFilter(dialog);
     const QList<QWidget *> children = dialog->findChildren<QWidget *>();
     for (QWidget *w : children)
-        if (EnterAsTabFilter::isInputControl(w))
-            w->installEventFilter(filter);
+        if (EnterAsTabFilter::isInputControl(w)) w->installEventFilter(filter);
 }

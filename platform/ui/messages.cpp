@@ -25,14 +25,17 @@ QMessageBox::Icon toIcon(MsgIcon icon) {
 
 QWidget *parentWindow() {
     QWidget *w = QApplication::activeModalWidget();
-    if (!w)
-        w = QApplication::activeWindow();
+    if (!w) w = QApplication::activeWindow();
     return w;
 }
 } // namespace
 
-void InstallUiScript(UiScript *script) { g_script = script; }
-UiScript *CurrentUiScript() { return g_script; }
+void InstallUiScript(UiScript *script) {
+    g_script = script;
+}
+UiScript *CurrentUiScript() {
+    return g_script;
+}
 
 void ShowMessage(const QString &text, MsgIcon icon, const QString &caption) {
     if (g_script) {
@@ -45,9 +48,9 @@ void ShowMessage(const QString &text, MsgIcon icon, const QString &caption) {
 }
 
 bool AskOkCancel(const QString &text, const QString &caption) {
-    if (g_script)
-        return g_script->question(caption, text);
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel, parentWindow());
+    if (g_script) return g_script->question(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Ok | QMessageBox::Cancel,
+                    parentWindow());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     box.setDefaultButton(QMessageBox::Ok);
@@ -65,7 +68,6 @@ void ShowDbError(const QString &text) {
 }
 
 int ShowModal(QDialog *form) {
-    if (g_script)
-        return g_script->modal(form);
+    if (g_script) return g_script->modal(form);
     return form->exec();
 }

@@ -10,7 +10,8 @@ enum class MsgIcon { None, Error, Warning, Information, Question };
 inline const QString kMessageCaption = QStringLiteral("提示信息");
 
 // A notice with OK (Warning is the exclamation icon).
-void ShowMessage(const QString &text, MsgIcon icon = MsgIcon::Warning, const QString &caption = kMessageCaption);
+void ShowMessage(const QString &text, MsgIcon icon = MsgIcon::Warning,
+                 const QString &caption = kMessageCaption);
 // A confirmation with OK and Cancel and the question icon: true only for OK.
 bool AskOkCancel(const QString &text, const QString &caption = kMessageCaption);
 // The platform's error dialog for a database error.

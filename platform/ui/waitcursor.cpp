@@ -2,10 +2,13 @@
 
 #include <QApplication>
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-WaitCursor::~WaitCursor() { restore(); }
+WaitCursor::WaitCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+WaitCursor::~WaitCursor() {
+    restore();
+}
 void WaitCursor::restore() {
-    if (m_active && QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    if (m_active && QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     m_active = false;
 }

@@ -28,8 +28,9 @@ private Q_SLOTS:
         QCOMPARE(InputMethodName(bjjflxForm->findChild<QWidget *>("Edit1")), QString("拼音"));
         QCOMPARE(InputMethodName(mainForm->Edit1), QString()); // not one of the listed boxes
 
-        for (const char *key : {"TxtszForm", "TczszForm", "TchangemmForm", "ThbdlForm", "TbackupForm", "TrestoreForm",
-                                "TsjysForm", "TsjqlForm", "TuserinfoForm", "TbqxxForm", "TxtjsForm"})
+        for (const char *key :
+             {"TxtszForm", "TczszForm", "TchangemmForm", "ThbdlForm", "TbackupForm", "TrestoreForm",
+              "TsjysForm", "TsjqlForm", "TuserinfoForm", "TbqxxForm", "TxtjsForm"})
             QVERIFY2(HasWindowOpener(key), key);
         mainForm->N11Click(); // the super user opens the rights editor
         QVERIFY(ui.modals.contains("czszForm"));

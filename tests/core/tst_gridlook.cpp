@@ -53,8 +53,7 @@ class TestGridLook : public QObject {
     static bool contains(const QImage &img, const QRect &r, const QColor &c) {
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
-                if (img.pixelColor(x, y) == c)
-                    return true;
+                if (img.pixelColor(x, y) == c) return true;
         return false;
     }
     static int countNot(const QImage &img, const QRect &r, const QColor &c) {
@@ -219,8 +218,7 @@ private Q_SLOTS:
         Dataset ds(db.connection());
         ds.setSql(sql);
         ds.setParam("a", values.value(0));
-        if (values.size() > 1)
-            ds.setParam("b", values.value(1));
+        if (values.size() > 1) ds.setParam("b", values.value(1));
         DBGrid grid;
         QFont font = grid.font();
         font.setStyleStrategy(QFont::NoAntialias);
@@ -238,8 +236,7 @@ private Q_SLOTS:
             QVERIFY2(contains(img, img.rect(), want), qPrintable(grid.cellText(0, column)));
             for (const QColor &other :
                  {QColor(255, 0, 0), QColor(0, 0, 0), QColor(0, 0, 255), QColor(0, 0, 128)})
-                if (other != want)
-                    QVERIFY(!contains(img, img.rect(), other));
+                if (other != want) QVERIFY(!contains(img, img.rect(), other));
         }
     }
 

@@ -25,7 +25,8 @@ class TestLogin : public QObject {
         srfForm = new TsrfForm;
     }
     void addOperator(TestDatabase &db, const QString &name, const QString &pw) {
-        db.exec("insert into [操作人员] ([操作人员],[操作密码]) values (:a,:b)", {{"a", name}, {"b", HashPassword(pw, 1000)}});
+        db.exec("insert into [操作人员] ([操作人员],[操作密码]) values (:a,:b)",
+                {{"a", name}, {"b", HashPassword(pw, 1000)}});
     }
 
 private Q_SLOTS:

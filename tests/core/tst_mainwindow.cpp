@@ -18,8 +18,9 @@ class TestMainWindow : public QObject {
     const QDateTime kNow{QDate(2026, 12, 21), QTime(20, 0, 0)};
 
     void roomType(TestDatabase &db, const QString &name, double minimum = 0) {
-        db.exec("insert into [包间类型] ([房间类型],[最低消费],[标准计费方式],[容纳人数]) values (:a,:b,'',4)",
-                {{"a", name}, {"b", minimum}});
+        db.exec(
+            "insert into [包间类型] ([房间类型],[最低消费],[标准计费方式],[容纳人数]) values (:a,:b,'',4)",
+            {{"a", name}, {"b", minimum}});
     }
     void table(TestDatabase &db, const QString &no, const QString &type, const QString &status) {
         db.exec("insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values (:a,:b,:c,'')",
@@ -41,8 +42,7 @@ class TestMainWindow : public QObject {
     QListWidgetItem *find(const QString &no) {
         for (QListWidget *l : mainForm->ctlb)
             for (int i = 0; i < l->count(); ++i)
-                if (l->item(i)->text() == no)
-                    return l->item(i);
+                if (l->item(i)->text() == no) return l->item(i);
         return nullptr;
     }
     void select(const QString &no) {
@@ -54,8 +54,8 @@ class TestMainWindow : public QObject {
     }
     QString counters() {
         TmainForm *m = mainForm;
-        return QStringList{m->Label22->text(), m->Label23->text(), m->Label24->text(), m->Label25->text(),
-                           m->Label26->text(), m->Label27->text()}
+        return QStringList{m->Label22->text(), m->Label23->text(), m->Label24->text(),
+                           m->Label25->text(), m->Label26->text(), m->Label27->text()}
             .join(' ');
     }
 
@@ -132,10 +132,12 @@ private Q_SLOTS:
         roomType(db, "大厅", 100);
         table(db, "A1", "大厅", "占用");
         table(db, "A2", "大厅", "可供");
-        db.exec("insert into [顾客开单] ([餐台号],[宾客姓名],[计费类型],[押金金额],[消费金额],[帐单号],[进店时间],"
+        db.exec("insert into [顾客开单] "
+                "([餐台号],[宾客姓名],[计费类型],[押金金额],[消费金额],[帐单号],[进店时间],"
                 "[当前状态]) values ('A1','*','',50,125.5,'KD202612210001',:t,'正在消费')",
                 {{"t", kNow.addSecs(-125 * 60)}});
-        db.exec("insert into [顾客消费] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+        db.exec("insert into [顾客消费] "
+                "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
                 "[消费金额]) values ('KD202612210001','A1','001','拿铁','25.50','1.00','1.00',25.5)");
         makeWindows();
         select("A1");
@@ -246,32 +248,33 @@ private Q_SLOTS:
         QTest::addColumn<bool>("needsOccupied");
         QTest::addColumn<QString>("opens");
         QTest::newRow("顾客开单") << "ToolButton1"
-                              << "顾客开单"
-                              << "请选择餐台后开单！" << false << "TgkkdForm.new";
-        QTest::newRow("增加消费") << "ToolButton4" << QString() << "请选择餐台后增加消费！" << true << "TzjxfForm";
+                                  << "顾客开单"
+                                  << "请选择餐台后开单！" << false << "TgkkdForm.new";
+        QTest::newRow("增加消费") << "ToolButton4" << QString() << "请选择餐台后增加消费！" << true
+                                  << "TzjxfForm";
         QTest::newRow("宾客结帐") << "ToolButton3"
-                              << "宾客结帐"
-                              << "请选择要结帐的宾客！" << true << "TsyjzForm";
+                                  << "宾客结帐"
+                                  << "请选择要结帐的宾客！" << true << "TsyjzForm";
         QTest::newRow("宾客预订") << "N45"
-                              << "预订管理"
-                              << "请选择餐台后预订！" << false << "TyddjlrForm";
+                                  << "预订管理"
+                                  << "请选择餐台后预订！" << false << "TyddjlrForm";
         QTest::newRow("更换餐台") << "N18"
-                              << "更换餐台"
-                              << "请选择需更换的餐台！" << true << "ThtForm";
+                                  << "更换餐台"
+                                  << "请选择需更换的餐台！" << true << "ThtForm";
         QTest::newRow("修改登记") << "N19"
-                              << "修改登记"
-                              << "请选择餐台后进行修改！" << true << "TgkkdForm.modify";
+                                  << "修改登记"
+                                  << "请选择餐台后进行修改！" << true << "TgkkdForm.modify";
         QTest::newRow("餐台状态") << "N42"
-                              << "餐台状态"
-                              << "请选择餐台调整状态！" << false << "TctztForm";
+                                  << "餐台状态"
+                                  << "请选择餐台调整状态！" << false << "TctztForm";
         QTest::newRow("吧台销售") << "ToolButton12"
-                              << "吧台销售" << QString() << false << "TkcwmForm";
+                                  << "吧台销售" << QString() << false << "TkcwmForm";
         QTest::newRow("财务管理") << "ToolButton10"
-                              << "财务管理" << QString() << false << "TcwzhglForm";
+                                  << "财务管理" << QString() << false << "TcwzhglForm";
         QTest::newRow("系统设置") << "ToolButton7"
-                              << "系统设置" << QString() << false << "TxtszForm";
+                                  << "系统设置" << QString() << false << "TxtszForm";
         QTest::newRow("数据清理") << "N15"
-                              << "数据清理" << QString() << false << "TsjqlForm";
+                                  << "数据清理" << QString() << false << "TsjqlForm";
         QTest::newRow("会员管理") << "ToolButton5" << QString() << QString() << false << "ThyglForm";
     }
     void commandChecks() {
@@ -286,9 +289,10 @@ private Q_SLOTS:
         table(db, "F1", "大厅", "可供");
         table(db, "O1", "大厅", "占用");
         db.exec("insert into [操作人员] ([操作人员],[操作密码]) values ('小王','')");
-        for (const auto &r : {QString("顾客开单"), QString("宾客结帐"), QString("预订管理"), QString("更换餐台"),
-                              QString("修改登记"), QString("餐台状态"), QString("吧台销售"), QString("财务管理"),
-                              QString("系统设置"), QString("数据清理")})
+        for (const auto &r :
+             {QString("顾客开单"), QString("宾客结帐"), QString("预订管理"), QString("更换餐台"),
+              QString("修改登记"), QString("餐台状态"), QString("吧台销售"), QString("财务管理"),
+              QString("系统设置"), QString("数据清理")})
             db.exec("insert into [工作人员操作权限] values ('小王','g',:r,0)", {{"r", r}});
         makeWindows();
         QStringList opened;
@@ -361,7 +365,8 @@ private Q_SLOTS:
         roomType(db, "包间");
         table(db, "R1", "包间", "预订");
         const auto book = [&](const QString &guest, int hours, const QString &state) {
-            db.exec("insert into [预订包间] ([预订状态],[房间类型],[餐台编号],[宾客姓名],[联系电话],[预抵时间],[保留时间]) "
+            db.exec("insert into [预订包间] "
+                    "([预订状态],[房间类型],[餐台编号],[宾客姓名],[联系电话],[预抵时间],[保留时间]) "
                     "values (:s,'包间','R1',:g,'138',:t,:h)",
                     {{"s", state}, {"g", guest}, {"t", kNow.addSecs(hours * 3600)}, {"h", kNow.addDays(1)}});
         };

@@ -21,8 +21,10 @@ private Q_SLOTS:
             QCOMPARE(q->fieldNames(), want);
             q->close();
         }
-        QCOMPARE(db.scalar("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'").toInt(),
-                 DatabaseTables().size());
+        QCOMPARE(
+            db.scalar("select count(*) from sqlite_master where type='table' and name not like 'sqlite%'")
+                .toInt(),
+            DatabaseTables().size());
     }
 
     void spotChecksOfTheLayout() {
@@ -41,7 +43,8 @@ private Q_SLOTS:
     void requiredRows() {
         TestDatabase db;
         QCOMPARE(db.scalar("select count(*) from [操作人员]").toInt(), 1);
-        const QString stored = db.scalar("select [操作密码] from [操作人员] where [操作人员]='超级用户'").toString();
+        const QString stored =
+            db.scalar("select [操作密码] from [操作人员] where [操作人员]='超级用户'").toString();
         QVERIFY(stored.startsWith("pbkdf2-sha256$"));
         QVERIFY(CheckPassword(TestDatabase::kAdminPassword, stored));
 
@@ -62,17 +65,21 @@ private Q_SLOTS:
         for (const char *single : {"全场打折", "会员设置", "用户信息", "短信设置"})
             QCOMPARE(db.scalar(QStringLiteral("select count(*) from [%1]").arg(single)).toInt(), 1);
         QCOMPARE(db.scalar("select [打折比率] from [全场打折]").toDouble(), 1.0);
-        QCOMPARE(db.scalar("select group_concat([类别名称]) from [商品类别]").toString(), QString("服务类,套餐"));
-        QCOMPARE(db.scalar("select [仓库名称] from [仓库信息] where [仓库编号]='000'").toString(), QString("主仓库"));
-        QCOMPARE(db.scalar("select [单位名称] from [供货商] where [单位编号]='000'").toString(), QString("普通供货商"));
+        QCOMPARE(db.scalar("select group_concat([类别名称]) from [商品类别]").toString(),
+                 QString("服务类,套餐"));
+        QCOMPARE(db.scalar("select [仓库名称] from [仓库信息] where [仓库编号]='000'").toString(),
+                 QString("主仓库"));
+        QCOMPARE(db.scalar("select [单位名称] from [供货商] where [单位编号]='000'").toString(),
+                 QString("普通供货商"));
     }
 
     void lookupsUseIndexes() {
         TestDatabase db;
-        for (const char *sql : {"select * from [顾客消费] where [帐单号]='x'", "select * from [包间信息] where [餐台号]='x'",
-                                "select * from [计费时间段] where [计费类型]='x'",
-                                "select * from [会员信息] where [会员编号]='x'",
-                                "select * from [结帐单] where [收款时间]>='2026'"}) {
+        for (const char *sql :
+             {"select * from [顾客消费] where [帐单号]='x'", "select * from [包间信息] where [餐台号]='x'",
+              "select * from [计费时间段] where [计费类型]='x'",
+              "select * from [会员信息] where [会员编号]='x'",
+              "select * from [结帐单] where [收款时间]>='2026'"}) {
             Dataset q(db.connection());
             q.setSql(QStringLiteral("explain query plan ") + sql);
             q.open();

@@ -12,7 +12,8 @@ class TestDataset : public QObject {
     Dataset *ds() { return norviDMForm->ADOQ_change; }
 
     void addTables(TestDatabase &db) {
-        const QStringList rows = {"A01|大厅|可供", "A02|大厅|占用", "B01|包间|可供", "B%1|包间|脏台", "C'3|雅座|停用"};
+        const QStringList rows = {"A01|大厅|可供", "A02|大厅|占用", "B01|包间|可供", "B%1|包间|脏台",
+                                  "C'3|雅座|停用"};
         for (const QString &r : rows) {
             const QStringList f = r.split('|');
             db.exec("insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values (:a,:b,:c,'')",
@@ -76,15 +77,18 @@ private Q_SLOTS:
     void numericTextAndDatesRoundTrip() {
         TestDatabase db;
         const QDateTime when(QDate(2026, 12, 21), QTime(18, 30, 5, 700));
-        db.exec("insert into [顾客消费] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+        db.exec("insert into [顾客消费] "
+                "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
                 "[消费金额],[消费时间]) values ('KD1','A01','001','咖啡','12.50','0.80','2.00',20,:t)",
                 {{"t", when}});
-        db.exec("insert into [顾客消费] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+        db.exec("insert into [顾客消费] "
+                "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
                 "[消费金额],[消费时间]) values ('KD1','A01','cde345','房间费','---','1.00','---',35.5,:t)",
                 {{"t", QDate(2026, 12, 21)}});
         Dataset *q = ds();
-        q->setSql("select [项目单价],[消费数量],[消费时间],[项目单价]*[消费数量]*[打折比例] as x from [顾客消费] "
-                  "where [帐单号]=:zdh order by [编号]");
+        q->setSql(
+            "select [项目单价],[消费数量],[消费时间],[项目单价]*[消费数量]*[打折比例] as x from [顾客消费] "
+            "where [帐单号]=:zdh order by [编号]");
         q->setParam("zdh", "KD1");
         q->open();
         QCOMPARE(q->fieldByName("项目单价").asString(), QString("12.50"));
@@ -131,7 +135,8 @@ private Q_SLOTS:
         q->edit();
         q->fieldByName("餐台状态").setValue("可供");
         q->post();
-        QCOMPARE(db.scalar("select [餐台状态] from [包间信息] where [餐台号]='A02'").toString(), QString("可供"));
+        QCOMPARE(db.scalar("select [餐台状态] from [包间信息] where [餐台号]='A02'").toString(),
+                 QString("可供"));
         QCOMPARE(q->fieldByName("餐台状态").asString(), QString("可供"));
 
         q->deleteRecord();
@@ -145,7 +150,8 @@ private Q_SLOTS:
         q->fieldByName("餐台状态").setValue("可供");
         q->post();
         QVERIFY(q->fieldByName("编号").asInteger() > 0); // the AutoNumber comes back
-        QCOMPARE(db.scalar("select [房间类型] from [包间信息] where [餐台号]='D01'").toString(), QString("大厅"));
+        QCOMPARE(db.scalar("select [房间类型] from [包间信息] where [餐台号]='D01'").toString(),
+                 QString("大厅"));
 
         q->edit();
         q->fieldByName("房间类型").setValue("改");
@@ -182,7 +188,8 @@ private Q_SLOTS:
         q->fields(1).setValue("A01");
         q->fields(2).setValue(QDateTime(QDate(2026, 12, 21), QTime(12, 0)));
         q->post();
-        QCOMPARE(db.scalar("select [餐台号] from [合并区1] where [帐单号]='KD202612210001'").toString(), QString("A01"));
+        QCOMPARE(db.scalar("select [餐台号] from [合并区1] where [帐单号]='KD202612210001'").toString(),
+                 QString("A01"));
         QCOMPARE(db.scalar("select [进店时间] from [合并区1]").toString(), QString("2026-12-21 12:00:00"));
     }
 
@@ -210,7 +217,9 @@ private Q_SLOTS:
         q.updateBatch();
         QVERIFY(!q.hasPendingUpdates());
         QCOMPARE(db.scalar("select count(*) from [工作人员操作权限] where [操作权限]<>0").toInt(), 1);
-        QCOMPARE(db.scalar("select [操作权限] from [工作人员操作权限] where [系统功能名称]='宾客结帐'").toInt(), 1);
+        QCOMPARE(
+            db.scalar("select [操作权限] from [工作人员操作权限] where [系统功能名称]='宾客结帐'").toInt(),
+            1);
     }
 
     void filterMatchesLiterallyAndCombines_data() {

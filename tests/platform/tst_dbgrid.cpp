@@ -72,7 +72,8 @@ class TestDBGrid : public QObject {
 private Q_SLOTS:
     void numberPatternOfAColumn() {
         TestDatabase db;
-        db.exec("insert into [交班信息] ([交班员工],[交接金额]) values ('甲', 100.5), ('乙', 0), ('丙', NULL)");
+        db.exec(
+            "insert into [交班信息] ([交班员工],[交接金额]) values ('甲', 100.5), ('乙', 0), ('丙', NULL)");
         Dataset ds(db.connection());
         ds.setSql("select [交班员工],[交接金额] from [交班信息] order by rowid");
         DBGrid grid;

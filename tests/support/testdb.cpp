@@ -25,18 +25,18 @@ TestDatabase::TestDatabase() {
     QDir().mkpath(m_dir.path() + "/data");
     QFile::copy(templateFile(), m_path);
     QFile(m_path).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    if (!norviDMForm)
-        norviDMForm = new TnorviDMForm;
+    if (!norviDMForm) norviDMForm = new TnorviDMForm;
     norviDMForm->mainADOC->open(m_path, kKey);
     SetGuardConnection(norviDMForm->mainADOC);
 }
 
 TestDatabase::~TestDatabase() {
-    if (norviDMForm)
-        norviDMForm->mainADOC->close();
+    if (norviDMForm) norviDMForm->mainADOC->close();
 }
 
-Connection *TestDatabase::connection() const { return norviDMForm->mainADOC; }
+Connection *TestDatabase::connection() const {
+    return norviDMForm->mainADOC;
+}
 
 int TestDatabase::exec(const QString &sql, const QVariantMap &params) const {
     return connection()->execute(sql, params);

@@ -32,8 +32,7 @@ public:
     int modal(QDialog *form) override {
         modals << form->objectName();
         auto it = onModal.find(form->objectName());
-        if (it != onModal.end())
-            return it.value()(form);
+        if (it != onModal.end()) return it.value()(form);
         return QDialog::Rejected;
     }
 
@@ -52,7 +51,7 @@ public:
 
     QList<Message> messages;
     QStringList modals;
-    QList<bool> answers;      // answers to the next questions, in order
+    QList<bool> answers;       // answers to the next questions, in order
     bool defaultAnswer = true; // when `answers` is used up
     // What happens when a window is shown modally, by its object name.
     QMap<QString, std::function<int(QDialog *)>> onModal;
