@@ -9,9 +9,9 @@
 
 namespace {
 // T Text, L Long, D Double, B Yes/No, DT Date/Time, A AutoNumber
-TableDef table(const QString &name, const QString &spec, bool work = false) {
+TableDef table(const QString &name, const QString &columns, bool work = false) {
     TableDef t{name, {}, work};
-    for (const QString &item : spec.split(',', Qt::SkipEmptyParts)) {
+    for (const QString &item : columns.split(',', Qt::SkipEmptyParts)) {
         const QString s = item.trimmed();
         const int sp = s.lastIndexOf(' ');
         const QString col = s.left(sp).trimmed();

@@ -10,9 +10,9 @@ Q_DECLARE_METATYPE(RoomFeeStatus)
 
 namespace {
 // "0-24x1@10;..." : start-end x unit hours @ price of a unit
-QVector<BillingSegment> segments(const QString &spec) {
+QVector<BillingSegment> segments(const QString &rows) {
     QVector<BillingSegment> out;
-    for (const QString &part : spec.split(';', Qt::SkipEmptyParts)) {
+    for (const QString &part : rows.split(';', Qt::SkipEmptyParts)) {
         const QStringList a = part.split('@');
         const QStringList b = a[0].split('x');
         const QStringList h = b[0].split('-');
