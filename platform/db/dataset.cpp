@@ -4,6 +4,7 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqlvalue.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/format.h"
 
 #include <QRegularExpression>
 #include <sqlite3.h>
@@ -47,6 +48,13 @@ FieldType typeFromValue(const QVariant &v) {
 // Stored form of a value written through a field, so that what the dataset holds is what a reread gives.
 QVariant storedForm(const QVariant &v, FieldType type) {
     if (!v.isValid() || v.isNull()) return QVariant();
+    // The engine would store 2.0 in a text column as "2.0"; the text is the number as it is shown.
+    if (type == FieldType::Text && (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float))
+        return FloatToStr(v.toDouble());
+    // An emptied number or date box means no value: stored text would compare above every number.
+    if ((type == FieldType::Float || type == FieldType::Integer || type == FieldType::DateTime) &&
+        v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
+        return QVariant();
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return sqlvalue::dateTimeText(v.toDateTime());
@@ -142,8 +150,12 @@ void Dataset::open() {
             const QByteArray text = rewritten.toUtf8();
             if (sqlite3_prepare_v2(db, text.constData(), text.size(), &test, nullptr) == SQLITE_OK && test &&
                 sqlite3_column_count(test) == columns.size() + 1) {
-                sql = rewritten;
-                withRowid = true;
+                // A view or a subquery in FROM has a Null rowid: its rows cannot be found in the table.
+                const char *from = sqlite3_column_table_name(test, 0);
+                if (from && table.compare(QString::fromUtf8(from), Qt::CaseInsensitive) == 0) {
+                    sql = rewritten;
+                    withRowid = true;
+                }
             }
             sqlite3_finalize(test);
         }
@@ -416,9 +428,11 @@ void Dataset::writeRow(const Pending &p) {
         for (int i = 0; i < cols.size(); ++i)
             sets << cols[i] + '=' + holders[i];
         params.insert("rid", p.rowid);
-        m_conn->execute(
+        const int changed = m_conn->execute(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid=:rid").arg(quoteIdent(m_table), sets.join(',')),
             params);
+        // the row was deleted meanwhile: saying nothing would pass the lost edit off as saved
+        if (changed == 0) throw DbError(QStringLiteral("%1: 要修改的记录已不存在").arg(objectName()));
         return;
     }
     if (cols.isEmpty())
@@ -436,9 +450,9 @@ void Dataset::post() {
               m_buffer, m_changed};
     if (m_batch) {
         if (p.kind == Pending::Update) {
-            // one pending update per row: later changes fold into it
+            // one pending write per row: later changes fold into it, also into a row not yet inserted
             for (Pending &q : m_pending)
-                if (q.kind == Pending::Update && q.rowIndex == ri) {
+                if (q.kind != Pending::Delete && q.rowIndex == ri) {
                     for (int i = 0; i < m_columns.size(); ++i)
                         if (p.changed[i]) {
                             q.values[i] = p.values[i];

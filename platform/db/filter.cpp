@@ -1,5 +1,7 @@
 #include "platform/db/filter.h"
 
+#include "platform/db/sqlvalue.h"
+
 #include <QDateTime>
 
 Filter Filter::condition(const QString &field, Op op, const QVariant &value) {
@@ -46,16 +48,19 @@ static bool asNumber(const QVariant &v, double *out) {
     }
 }
 
+// Dates in the stored form; a date alone is its midnight, as when it is bound.
+static QString comparedText(const QVariant &v) {
+    if (v.typeId() == QMetaType::QDateTime) return sqlvalue::dateTimeText(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString("yyyy-MM-dd") + " 00:00:00";
+    return v.toString();
+}
+
 int Filter::compare(const QVariant &a, const QVariant &b) {
     double x, y;
     const bool aNum = asNumber(a, &x), bNum = asNumber(b, &y);
     const bool aText = a.typeId() == QMetaType::QString, bText = b.typeId() == QMetaType::QString;
     if (aNum && bNum && !(aText && bText)) return x < y ? -1 : (x > y ? 1 : 0);
-    const QString s =
-        a.typeId() == QMetaType::QDateTime ? a.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : a.toString();
-    const QString t =
-        b.typeId() == QMetaType::QDateTime ? b.toDateTime().toString("yyyy-MM-dd HH:mm:ss") : b.toString();
-    return s.compare(t, Qt::CaseInsensitive);
+    return comparedText(a).compare(comparedText(b), Qt::CaseInsensitive);
 }
 
 bool Filter::matches(const std::function<QVariant(const QString &)> &get) const {

@@ -5,20 +5,27 @@
 namespace sqlvalue {
 
 QString dateTimeText(const QDateTime &dt) {
-    if (!dt.isValid()) return {};
-    QDateTime whole = dt;
-    whole.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
-    return whole.toString(kDateTimeFormat);
+    // From the wall-clock parts: a time the zone skips for summer time (in some zones midnight)
+    // makes an invalid QDateTime, yet its text is still the one meant.
+    if (!dt.date().isValid() || !dt.time().isValid()) return {};
+    return dt.date().toString("yyyy-MM-dd") + ' ' + dt.time().toString("HH:mm:ss");
+}
+
+// A wall-clock time skipped by the change to summer time reads as the moment after the skip.
+static QDateTime validLocal(const QDateTime &dt) {
+    if (dt.isValid() || !dt.date().isValid() || !dt.time().isValid()) return dt;
+    const int offsetBefore = QDateTime(dt.date().addDays(-1), dt.time()).offsetFromUtc();
+    return QDateTime(dt.date(), dt.time(), Qt::UTC).addSecs(-offsetBefore).toLocalTime();
 }
 
 QDateTime parseDateTime(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
-    QDateTime dt = QDateTime::fromString(t, kDateTimeFormat);
+    QDateTime dt = validLocal(QDateTime::fromString(t, kDateTimeFormat));
     if (dt.isValid()) return dt;
     for (const char *fmt : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:m:s", "yyyy-M-d", "yyyy/M/d H:m:s",
                             "yyyy/M/d", "yyyy-MM-ddTHH:mm:ss"}) {
-        dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
+        dt = validLocal(QDateTime::fromString(t, QString::fromLatin1(fmt)));
         if (dt.isValid()) return dt;
     }
     const QTime time = QTime::fromString(t, "HH:mm:ss");

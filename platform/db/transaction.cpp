@@ -34,12 +34,29 @@ Transaction::~Transaction() {
 
 void Transaction::commit() {
     if (m_done) return;
+    if (m_conn->m_depth < m_level) {
+        m_done = true;
+        throw DbError(QStringLiteral("事务已被回滚"));
+    }
+    // After a disk-full or I/O error the engine may have undone the transaction by itself; then
+    // the command's writes are gone and must not be reported as saved.
+    if (sqlite3_get_autocommit(m_conn->handle())) {
+        m_done = true;
+        m_conn->m_depth = 0;
+        throw DbError(QStringLiteral("事务已被数据库回滚，数据没有保存"));
+    }
+    try {
+        if (m_level == 1)
+            run(m_conn, "COMMIT");
+        else
+            run(m_conn, "RELEASE velmo_sp" + QByteArray::number(m_level));
+    } catch (const DbError &) {
+        // A refused COMMIT (a reader's lock, a deferred constraint) leaves the transaction open in the
+        // engine; undo it now, or every later command would nest inside it and never reach the disk.
+        rollback();
+        throw;
+    }
     m_done = true;
-    if (m_conn->m_depth < m_level) throw DbError(QStringLiteral("事务已被回滚"));
-    if (m_level == 1)
-        run(m_conn, "COMMIT");
-    else
-        run(m_conn, "RELEASE velmo_sp" + QByteArray::number(m_level));
     m_conn->m_depth = m_level - 1;
 }
 
