@@ -5,6 +5,7 @@
 #include "core/srf.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/inifile.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     QApplication::setApplicationName("Velmo咖啡厅管理系统");
     QApplication::setQuitOnLastWindowClosed(false);
     QFont::insertSubstitution("宋体", "Noto Serif CJK SC");
+    InstallAppStyle();
 
     splashForm = new TsplashForm;
     splashForm->show();

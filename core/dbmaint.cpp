@@ -203,14 +203,17 @@ bool CompactDatabaseFile() {
     bool ok = true;
     if (QFileInfo::exists(compacted) && !QFile::remove(compacted)) ok = false;
     ok = ok && CompactDatabaseCopy(db, MaintainedDatabaseKey(), compacted) && ReplaceFile(compacted, db);
-    ysgcForm->close();
-    if (!ok) {
-        if (QFileInfo(compacted).isFile()) QFile::remove(compacted);
-        QFile::remove(compacted + "-journal");
-        ShowMessage("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。", MsgIcon::Warning);
-        ReopenDatabase();
+    if (ok) {
+        ysgcForm->close();
+        return true;
     }
-    return ok;
+    if (QFileInfo(compacted).isFile()) QFile::remove(compacted);
+    QFile::remove(compacted + "-journal");
+    // the failure is told over the progress box, which goes only once the operator has read it
+    ShowMessage("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。", MsgIcon::Warning);
+    ysgcForm->close();
+    ReopenDatabase();
+    return false;
 }
 
 void CleanupDatabase() {

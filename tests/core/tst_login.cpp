@@ -5,6 +5,7 @@
 #include "core/srf.h"
 #include "platform/sys/inifile.h"
 #include "platform/sys/password.h"
+#include "platform/ui/appstyle.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -41,6 +42,10 @@ private Q_SLOTS:
         QCOMPARE(LoginForm->czry, QString("超级用户"));
         QVERIFY(LoginForm->Edit1->text().isEmpty());
         QCOMPARE(LoginForm->Edit1->echoMode(), QLineEdit::Password);
+        InstallAppStyle();
+        LoginForm->Edit1->setText("ab");
+        QCOMPARE(LoginForm->Edit1->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter), int('*'));
+        LoginForm->Edit1->clear();
         QVERIFY(!LoginForm->Panel2->text().isEmpty());
         LoginForm->ComboBox1->setCurrentIndex(2);
         LoginForm->ComboBox1Click();

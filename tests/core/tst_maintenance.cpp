@@ -29,6 +29,15 @@
 
 #include <sqlite3.h>
 
+// Also notes what the progress box showed when each message came up.
+struct ProgressWatch : TestUiScript {
+    QStringList progress; // caption and text, or "" when the box was not shown
+    void message(const QString &caption, const QString &text, MsgIcon icon) override {
+        progress << (ysgcForm->isVisible() ? ysgcForm->windowTitle() + " " + ysgcForm->Panel1->text() : "");
+        TestUiScript::message(caption, text, icon);
+    }
+};
+
 // Backup, restore, compaction, clean-up and the exit backup of the database file.
 class TestMaintenance : public QObject {
     Q_OBJECT
@@ -336,10 +345,11 @@ private Q_SLOTS:
         const qint64 sizeBefore = QFileInfo(db.path()).size();
         makeWindows();
         selectTable("A01");
-        TestUiScript ui;
+        ProgressWatch ui;
         sjysForm->BitBtn1Click();
         QCOMPARE(ui.texts(), QStringList{"恭喜，您已经压缩数据成功！"});
         QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(ui.progress, QStringList{""}); // closed before the success is told
         QVERIFY(db.connection()->isOpen());
         QVERIFY(!db.connection()->isSuspended());
         for (const TableDef &t : DatabaseTables())
@@ -357,13 +367,15 @@ private Q_SLOTS:
         TestDatabase db;
         venue(db);
         makeWindows();
-        TestUiScript ui;
+        ProgressWatch ui;
         // a folder where the compacted copy should go
         QVERIFY(QDir(QFileInfo(db.path()).absolutePath()).mkpath("vrn1.wvd/x"));
         const QByteArray before = digest(db.path());
         sjysForm->BitBtn1Click();
         QCOMPARE(ui.texts(), QStringList{"压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"});
         QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        // the failure is told over the progress box, which closes after it
+        QCOMPARE(ui.progress, QStringList{"压缩数据 正在压缩，请稍候......"});
         QVERIFY(db.connection()->isOpen());
         QVERIFY(!db.connection()->isSuspended());
         QCOMPARE(digest(db.path()), before);
@@ -393,10 +405,11 @@ private Q_SLOTS:
                 return 0;
             },
             &deletes);
-        TestUiScript ui;
+        ProgressWatch ui;
         sjqlForm->BitBtn1Click();
         sqlite3_trace_v2(db.connection()->handle(), 0, nullptr, nullptr);
         QCOMPARE(ui.texts(), QStringList{"数据清理完毕！"});
+        QCOMPARE(ui.progress, QStringList{""}); // closed before the message
         QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
         QCOMPARE(deletes, CleanupTables());
         QCOMPARE(CleanupTables(),
