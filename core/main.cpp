@@ -220,6 +220,7 @@ QListWidget *TmainForm::newBoardList() {
     list->setUniformItemSizes(true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     list->viewport()->installEventFilter(this);
+    list->installEventFilter(this);
     connect(list, &QListWidget::itemDoubleClicked, this,
             Guarded([this, list] { NewListViewDblClick(list); }));
     connect(list, &QWidget::customContextMenuRequested, this,
@@ -228,14 +229,28 @@ QListWidget *TmainForm::newBoardList() {
 }
 
 bool TmainForm::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        for (QListWidget *list : ctlb)
-            if (list->viewport() == watched) {
-                RunGuarded([this, list] { NewListViewClick(list); });
-                break;
-            }
+    const QEvent::Type t = event->type();
+    auto *keyed = qobject_cast<QListWidget *>(watched);
+    if (t == QEvent::KeyPress && keyed && ctlb.contains(keyed)) {
+        // Keys would move the highlight without picking the table, as a right click would; the
+        // focus may still leave by Tab.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Menu;
     }
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseButtonDblClick)
+        return QMainWindow::eventFilter(watched, event);
+    QListWidget *board = nullptr;
+    for (QListWidget *list : ctlb)
+        if (list->viewport() == watched) {
+            board = list;
+            break;
+        }
+    if (!board) return QMainWindow::eventFilter(watched, event);
+    // Only the left button picks a table. Any other button would move the highlight away from
+    // the table the commands act on (and a right double click would act on the table), so the
+    // list never sees it; the pop-up menu still comes from its own context-menu event.
+    if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return true;
+    if (t == QEvent::MouseButtonRelease) RunGuarded([this, board] { NewListViewClick(board); });
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -476,7 +491,7 @@ void TmainForm::NewListViewClick(QListWidget *list) {
 
 void TmainForm::NewListViewDblClick(QListWidget *list) {
     QListWidgetItem *item = list->currentItem();
-    if (!item) return;
+    if (!item || !item->isSelected()) return;
     xzct = item->text();
     QString type, status;
     readTable(xzct, &type, &status);

@@ -8,7 +8,9 @@
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
+#include <QContextMenuEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QtTest>
 
 // The main window's board, its panel and its commands.
@@ -414,6 +416,58 @@ private Q_SLOTS:
         QCOMPARE(mainForm->xzct, QString("D1")); // stays selected after the refusal
         RegisterWindowOpener("TzjxfForm", nullptr);
         RegisterWindowOpener("TctztForm", nullptr);
+    }
+
+    void onlyTheLeftButtonPicksATable() {
+        TestDatabase db;
+        TestUiScript ui;
+        roomType(db, "大厅");
+        table(db, "A1", "大厅", "可供");
+        table(db, "A2", "大厅", "占用");
+        makeWindows();
+        mainForm->resize(1000, 700);
+        mainForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(mainForm));
+        QStringList opened;
+        RegisterWindowOpener("TzjxfForm", [&] { opened << "order"; });
+        QListWidget *l = mainForm->ctlb[0];
+        QWidget *vp = l->viewport();
+        const QPoint a1 = l->visualItemRect(find("A1")).center();
+        const QPoint a2 = l->visualItemRect(find("A2")).center();
+
+        QTest::mouseClick(vp, Qt::LeftButton, {}, a1);
+        QCOMPARE(mainForm->xzct, QString("A1"));
+        // other buttons and keys leave the highlight on the table the commands act on
+        QTest::mouseClick(vp, Qt::RightButton, {}, a2);
+        QTest::mouseClick(vp, Qt::MiddleButton, {}, a2);
+        QTest::mouseClick(vp, Qt::RightButton, {}, a2); // a double click: a click, then the double
+        QTest::mouseDClick(vp, Qt::RightButton, {}, a2);
+        QCOMPARE(mainForm->xzct, QString("A1"));
+        l->setFocus();
+        QTest::keyClick(l, Qt::Key_Right);
+        QTest::keyClick(l, Qt::Key_End);
+        QTest::keyClicks(l, "A2");
+        QCOMPARE(mainForm->xzct, QString("A1"));
+        QVERIFY(find("A1")->isSelected());
+        QVERIFY(!find("A2")->isSelected());
+        QVERIFY(opened.isEmpty());
+
+        QTest::mouseClick(vp, Qt::LeftButton, {}, a2);
+        QTest::mouseDClick(vp, Qt::LeftButton, {}, a2); // an occupied table: ordering
+        QCOMPARE(opened, QStringList({"order"}));
+        QCOMPARE(mainForm->xzct, QString("A2"));
+        // a double click with nothing selected does nothing
+        l->clearSelection();
+        mainForm->NewListViewDblClick(l);
+        QCOMPARE(opened, QStringList({"order"}));
+        QVERIFY(ui.messages.isEmpty());
+        // the pop-up menu still comes with the right button
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, a2, vp->mapToGlobal(a2));
+        QCoreApplication::sendEvent(vp, &menu);
+        QVERIFY(mainForm->PopupMenu1->isVisible());
+        mainForm->PopupMenu1->hide();
+        mainForm->hide();
+        RegisterWindowOpener("TzjxfForm", nullptr);
     }
 
     void missingManual() {
