@@ -117,6 +117,16 @@ void TspszForm::CheckBox1MouseUp() {
     }
 }
 
+bool GoodsCodeExists(const QString &code) {
+    Dataset *q = norviDMForm->ADOQ_xmbmxx;
+    q->close();
+    q->setParam("xmbm", code);
+    q->open();
+    const bool exists = !q->isEmpty();
+    q->close();
+    return exists;
+}
+
 void TspszForm::BitBtn1Click() {
     const QString code = Edit1->text().trimmed();
     const QString name = Edit2->text().trimmed();
@@ -137,13 +147,7 @@ void TspszForm::BitBtn1Click() {
         return;
     }
     if (tjbz) {
-        Dataset *q = norviDMForm->ADOQ_xmbmxx;
-        q->close();
-        q->setParam("xmbm", code);
-        q->open();
-        const bool exists = !q->isEmpty();
-        q->close();
-        if (exists) {
+        if (GoodsCodeExists(code)) {
             ShowMessage("该项目编码已存在！", MsgIcon::Error);
             Edit1->setFocus();
             return;

@@ -34,6 +34,8 @@ extern TspszForm *spszForm;
 // The commands of the settings window's goods page on goods ("添加商品", "修改商品" or a double
 // click on the goods grid, "删除商品"); they work on the data module's ADODS_spxx. Changing a set
 // meal opens the set-meal editor.
+// Whether a goods item or set meal already has this code.
+bool GoodsCodeExists(const QString &code);
 void AddGoods();
 void ChangeGoods();
 void DeleteGoods();

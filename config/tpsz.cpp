@@ -1,5 +1,7 @@
 #include "config/tpsz.h"
 
+#include "config/spsz.h"
+
 #include "config/xtsz.h"
 #include "core/gridlook.h"
 #include "core/norviDM.h"
@@ -190,13 +192,7 @@ void TtpszForm::BitBtn2Click() {
         return;
     }
     if (tjbz) {
-        Dataset *q = norviDMForm->ADOQ_xmbmxx;
-        q->close();
-        q->setParam("xmbm", code);
-        q->open();
-        const bool exists = !q->isEmpty();
-        q->close();
-        if (exists) {
+        if (GoodsCodeExists(code)) {
             ShowMessage("该项目编码已存在！", MsgIcon::Warning);
             Edit2->setFocus();
             return;
