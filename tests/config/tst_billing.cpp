@@ -8,16 +8,6 @@
 
 #include <QtTest>
 
-namespace {
-// A modal window's stand-in: runs the checks and answers with `result`.
-template <class F> std::function<int(QDialog *)> modal(F f, int result = QDialog::Accepted) {
-    return [f, result](QDialog *) {
-        f();
-        return result;
-    };
-}
-} // namespace
-
 // The billing-type editor and the billing commands of the settings window.
 class TestBilling : public QObject {
     Q_OBJECT

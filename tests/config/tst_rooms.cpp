@@ -12,16 +12,6 @@
 #include <QListWidget>
 #include <QtTest>
 
-namespace {
-// A modal window's stand-in: runs the checks and answers with `result`.
-template <class F> std::function<int(QDialog *)> modal(F f, int result = QDialog::Accepted) {
-    return [f, result](QDialog *) {
-        f();
-        return result;
-    };
-}
-} // namespace
-
 // Room types, tables and batch creation, with what they do to the main window's board.
 class TestRooms : public QObject {
     Q_OBJECT

@@ -17,23 +17,6 @@
 class TestReview : public QObject {
     Q_OBJECT
 
-    // Another program reading the database file holds a shared lock that no commit gets past.
-    struct Reader {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *st = nullptr;
-        explicit Reader(const QString &path) {
-            const QByteArray file = path.toUtf8();
-            sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_key(db, TestDatabase::kKey, int(strlen(TestDatabase::kKey)));
-            sqlite3_prepare_v2(db, "select * from [操作权限集合表]", -1, &st, nullptr);
-        }
-        bool holdsLock() { return sqlite3_step(st) == SQLITE_ROW; }
-        ~Reader() {
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-        }
-    };
-
 private Q_SLOTS:
     void deletedOperatorStaysListedWhenTheCommitFails() {
         TestDatabase db;
@@ -51,7 +34,7 @@ private Q_SLOTS:
         gzrysingleForm = new TgzrysingleForm;
         czszForm->OpenState();
         {
-            Reader reader(db.path());
+            FileReader reader(db.path());
             QVERIFY(reader.holdsLock());
             czszForm->BitBtn2->click();
         }

@@ -16,23 +16,6 @@
 class TestDatasetReview : public QObject {
     Q_OBJECT
 
-    // Another program reading the file: its shared lock keeps every commit from completing.
-    struct Reader {
-        sqlite3 *db = nullptr;
-        sqlite3_stmt *st = nullptr;
-        explicit Reader(const QString &path) {
-            const QByteArray file = path.toUtf8();
-            sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_key(db, TestDatabase::kKey, int(strlen(TestDatabase::kKey)));
-            sqlite3_prepare_v2(db, "select * from [操作权限集合表]", -1, &st, nullptr);
-        }
-        bool holdsLock() { return sqlite3_step(st) == SQLITE_ROW; }
-        ~Reader() {
-            sqlite3_finalize(st);
-            sqlite3_close(db);
-        }
-    };
-
     static int count(TestDatabase &db, const QString &sql, const QVariantMap &p = {}) {
         return db.scalar(sql, p).toInt();
     }
@@ -62,9 +45,9 @@ private Q_SLOTS:
         QFETCH(bool, busy);
         TestDatabase db;
         Connection *c = db.connection();
-        QScopedPointer<Reader> reader;
+        QScopedPointer<FileReader> reader;
         if (busy) {
-            reader.reset(new Reader(db.path()));
+            reader.reset(new FileReader(db.path()));
             QVERIFY(reader->holdsLock());
         } else {
             db.exec("PRAGMA foreign_keys=ON");
@@ -112,7 +95,7 @@ private Q_SLOTS:
         q.fieldByName("操作权限").setValue(true);
         q.post();
         {
-            Reader reader(db.path());
+            FileReader reader(db.path());
             QVERIFY(reader.holdsLock());
             QVERIFY_THROWS_EXCEPTION(DbError, q.updateBatch());
         }

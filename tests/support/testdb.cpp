@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 // Making the schema and hashing the password once per test program; each database is a copy.
@@ -44,4 +45,20 @@ int TestDatabase::exec(const QString &sql, const QVariantMap &params) const {
 
 QVariant TestDatabase::scalar(const QString &sql, const QVariantMap &params) const {
     return connection()->scalar(sql, params);
+}
+
+FileReader::FileReader(const QString &path) {
+    const QByteArray file = path.toUtf8();
+    sqlite3_open_v2(file.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_key(m_db, TestDatabase::kKey, int(qstrlen(TestDatabase::kKey)));
+    sqlite3_prepare_v2(m_db, "select * from [操作权限集合表]", -1, &m_st, nullptr);
+}
+
+FileReader::~FileReader() {
+    sqlite3_finalize(m_st);
+    sqlite3_close(m_db);
+}
+
+bool FileReader::holdsLock() {
+    return sqlite3_step(m_st) == SQLITE_ROW;
 }

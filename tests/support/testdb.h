@@ -4,6 +4,8 @@
 #include <QVariantMap>
 
 class Connection;
+struct sqlite3;
+struct sqlite3_stmt;
 
 // A fresh encrypted database with the schema and the required rows in a temporary folder,
 // opened as the data module's connection.
@@ -25,4 +27,18 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_path;
+};
+
+// Another program reading the database file: while it holds its shared lock no commit completes.
+class FileReader {
+public:
+    explicit FileReader(const QString &path);
+    ~FileReader();
+    FileReader(const FileReader &) = delete;
+    FileReader &operator=(const FileReader &) = delete;
+    bool holdsLock(); // reads one row, taking the lock
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_st = nullptr;
 };

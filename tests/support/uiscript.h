@@ -7,6 +7,14 @@
 #include <QString>
 #include <functional>
 
+// A modal window's stand-in for TestUiScript::onModal: runs the checks and answers with `result`.
+template <class F> std::function<int(QDialog *)> modal(F f, int result = QDialog::Accepted) {
+    return [f, result](QDialog *) {
+        f();
+        return result;
+    };
+}
+
 // Records every message and answers every question and modal window, so that no test blocks.
 class TestUiScript : public UiScript {
 public:
