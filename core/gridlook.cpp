@@ -113,8 +113,9 @@ void DrawStripedGridCell(DBGrid *grid, QPainter *painter, const QRect &rect, int
         }
         painter->setPen(look.selected == GridLook::S1 ? gridlook::kSelectedText : gridlook::kSelectedTextS2);
         painter->setFont(grid->font());
+        // The stored figure itself, without the column's number pattern, so the exact value shows.
         painter->drawText(rect.adjusted(2, 2, 0, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine),
-                          grid->cellText(row, column));
+                          fieldtext::display(grid->cellValue(row, column), grid->columnType(column)));
         return;
     }
     if (checkColumn) {

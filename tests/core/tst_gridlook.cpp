@@ -240,6 +240,31 @@ private Q_SLOTS:
         }
     }
 
+    // The selected cell writes the field's own text; the column's number pattern is for the others.
+    void selectedCellShowsTheFieldsOwnText() {
+        TestDatabase db;
+        Dataset ds(db.connection());
+        ds.setSql("select '拿铁' as [消费项目], 12.5 as [金额]");
+        DBGrid grid;
+        QFont font = grid.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        grid.setFont(font);
+        grid.setDataSource(&ds);
+        ds.open();
+        const auto draw = [&](const QString &format, bool selected) {
+            grid.column(1).displayFormat = format;
+            grid.applyColumns();
+            QImage img(120, 24, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            DrawStripedGridCell(&grid, &p, img.rect(), 0, 1, selected, true, {GridLook::S1, GridLook::L});
+            return img;
+        };
+        QCOMPARE(grid.cellText(0, 1), QString("12.5"));
+        QVERIFY(draw("0.00", false) != draw("", false));
+        QCOMPARE(draw("0.00", true), draw("", true));
+    }
+
     void rowColoursWithoutTheirColumnsStayDefault() {
         Fixture f({GridLook::S1, GridLook::L, GridLook::F2});
         f.ds.last();
