@@ -149,9 +149,8 @@ void TbjjflxForm::prepareChange(Dataset *row) {
 
     clearSegments();
     // Segments in the order they were written: first segment first.
-    Dataset *q = norviDMForm->ADOQ_change;
+    Dataset *q = norviDMForm->ADOQ_jfsjdxx;
     q->close();
-    q->setSql("select * from [计费时间段] where [计费类型]=:jflx order by rowid");
     q->setParam("jflx", name);
     q->open();
     int n = 1;
