@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/faulthook.h"
 #include "platform/db/sqlvalue.h"
 
 #include <QFileInfo>
@@ -27,6 +28,10 @@ void Statement::bind(const QVariantMap &params) {
 }
 
 bool Statement::step() {
+    if (!m_started) {
+        faulthook::beforeStatement();
+        m_started = true;
+    }
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

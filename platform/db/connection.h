@@ -23,6 +23,7 @@ public:
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_started = false;
 };
 
 // The one connection to the encrypted database file.

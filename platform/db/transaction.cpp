@@ -2,10 +2,12 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/faulthook.h"
 
 #include <sqlite3.h>
 
 static void run(Connection *c, const QByteArray &sql) {
+    faulthook::beforeStatement();
     char *err = nullptr;
     if (sqlite3_exec(c->handle(), sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
         const QString msg = QString::fromUtf8(err ? err : "transaction failed");
