@@ -26,6 +26,13 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override {
+        // Where the focus was when a window went away is no choice for its next showing; a box
+        // its opener focuses before showing it again is.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->isWindow() && isOwnWindow(watched)) {
+            if (QWidget *f = static_cast<QWidget *>(watched)->focusWidget()) f->clearFocus();
+            return false;
+        }
         // A key that no control took travels up to its dialog, which would hide itself on Esc.
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto *key = static_cast<QKeyEvent *>(event);
@@ -78,6 +85,10 @@ void FocusFirstBox(QWidget *window) {
             box->setFocus(Qt::TabFocusReason);
             return;
         }
+    }
+    if (QWidget *chosen = window->focusWidget()) {
+        QWidget *box = typingBox(chosen);
+        if (box && canTakeFocus(box, window)) return;
     }
     for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain()) {
         QWidget *box = typingBox(w);

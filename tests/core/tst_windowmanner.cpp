@@ -15,6 +15,7 @@
 #include "core/relogin.h"
 #include "platform/report/reportlayout.h"
 #include "platform/ui/dbgrid.h"
+#include "platform/ui/messages.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -140,6 +141,27 @@ private Q_SLOTS:
         run();
         run();
         QCOMPARE(focused, QStringList({box, box}));
+    }
+
+    // A box the opener focuses before showing the window is kept; where the operator left the
+    // focus when the window went away (here the second box) is not.
+    void aBoxTheOpenerChoseIsKept() {
+        TestUiScript ui;
+        QString focused;
+        ui.onModal["bjlxForm"] = [&](QDialog *d) {
+            focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+            return int(QDialog::Rejected);
+        };
+        bjlxForm->prepareAdd();
+        bjlxForm->Edit2->setFocus();
+        ShowModal(bjlxForm);
+        QCOMPARE(focused, QString("Edit2"));
+
+        bjlxForm->show();
+        bjlxForm->Edit2->setFocus();
+        bjlxForm->hide();
+        ShowModal(bjlxForm);
+        QCOMPARE(focused, QString("Edit1"));
     }
 
     // One face throughout, the one that stands for "宋体", at 9 points: the main window's panel
