@@ -37,8 +37,8 @@ protected:
         if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
             auto *key = static_cast<QKeyEvent *>(event);
             auto *dialog = qobject_cast<QDialog *>(watched);
-            if (dialog && key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier &&
-                isOwnWindow(dialog)) {
+            if (dialog && dialog->isWindow() && key->key() == Qt::Key_Escape &&
+                key->modifiers() == Qt::NoModifier && isOwnWindow(dialog)) {
                 dialog->close();
                 return true;
             }
@@ -78,7 +78,7 @@ void SetFirstBox(QWidget *window, QWidget *box) {
 }
 
 void FocusFirstBox(QWidget *window) {
-    if (!window) return;
+    if (!window || !isOwnWindow(window)) return;
     const QString named = window->property(kFirstBoxProperty).toString();
     if (!named.isEmpty()) {
         if (auto *box = window->findChild<QWidget *>(named); box && canTakeFocus(box, window)) {
