@@ -76,6 +76,19 @@ private Q_SLOTS:
         QVERIFY(OpenReportPreviews().isEmpty());
     }
 
+    // No window of the creation list is left on screen by Esc.
+    void escapeLeavesNoWindowOpen() {
+        TestUiScript ui;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || dialog == LoginForm || dialog->metaObject()->className()[0] == 'Q') continue;
+            dialog->show();
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            QVERIFY2(!dialog->isVisible(), dialog->metaObject()->className());
+        }
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(',')));
+    }
+
     // In an editor Esc still is "取消": the window closes and nothing is saved.
     void escapeInAnEditorCancels() {
         TestUiScript ui;
