@@ -16,6 +16,7 @@
 #include "platform/report/reportlayout.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/windowbehaviour.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -175,6 +176,13 @@ private Q_SLOTS:
         bjlxForm->hide();
         ShowModal(bjlxForm);
         QCOMPARE(focused, QString("Edit1"));
+
+        // A window that names its first box gets it every time.
+        SetFirstBox(bjlxForm, bjlxForm->Edit2);
+        bjlxForm->Edit1->setFocus();
+        ShowModal(bjlxForm);
+        QCOMPARE(focused, QString("Edit2"));
+        SetFirstBox(bjlxForm, nullptr);
     }
 
     // One face throughout, the one that stands for "宋体", at 9 points: the main window's panel
