@@ -1,3 +1,4 @@
+#include "app/appsetup.h"
 #include "app/forms.h"
 #include "core/login.h"
 #include "core/norviDM.h"
@@ -5,23 +6,18 @@
 #include "core/srf.h"
 #include "platform/db/dberror.h"
 #include "platform/sys/inifile.h"
-#include "platform/ui/appstyle.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
-#include <QFont>
 
 int main(int argc, char **argv) {
     // Without TZ the C library reads the zone file again at every local-time conversion, and the
     // minute's re-pricing converts thousands of stored times.
     if (!qEnvironmentVariableIsSet("TZ")) qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName("Velmo咖啡厅管理系统");
-    QApplication::setApplicationName("Velmo咖啡厅管理系统");
     QApplication::setQuitOnLastWindowClosed(false);
-    QFont::insertSubstitution("宋体", "Noto Serif CJK SC");
-    InstallAppStyle();
+    SetUpApplication();
 
     splashForm = new TsplashForm;
     splashForm->show();

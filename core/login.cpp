@@ -97,6 +97,10 @@ void TLoginForm::FormClose() {
     norviDMForm->mainADOC->close();
 }
 
+void TLoginForm::reject() {
+    close();
+}
+
 void TLoginForm::closeEvent(QCloseEvent *e) {
     FormClose();
     e->accept();

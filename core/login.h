@@ -20,6 +20,9 @@ public Q_SLOTS:
     void BitBtn1Click();
     void BitBtn2Click();
 
+    // Esc: what the close box does (the program ends), never a hidden login with no way out.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void FormClose();

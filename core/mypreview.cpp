@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/waitcursor.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -242,7 +243,9 @@ void TVaskPreview::followZoom(int percent) {
 }
 
 TVaskPreview *ShowReportPreview(const RenderedReport &report) {
-    auto *preview = new TVaskPreview;
+    // Slips are printed from modal windows, which take every click for themselves: only a child
+    // of the running modal window is in front of it and takes input. The caller goes on at once.
+    auto *preview = new TVaskPreview(QApplication::activeModalWidget());
     preview->setReport(report);
     preview->showMaximized();
     return preview;

@@ -43,7 +43,8 @@ private:
     std::unique_ptr<QPrinter> m_printer;
 };
 
-// Opens a new preview of the pages (or of the layout, rendered now) and returns at once.
+// Opens a new preview of the pages (or of the layout, rendered now) and returns at once. Opened
+// while a modal window runs, it is that window's child: in front of it and taking input.
 TVaskPreview *ShowReportPreview(const RenderedReport &report);
 TVaskPreview *ShowReportPreview(const ReportLayout &layout);
 // The previews not yet freed, oldest first (tests read what a command showed).

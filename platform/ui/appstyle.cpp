@@ -1,5 +1,9 @@
 #include "platform/ui/appstyle.h"
 
+#include "platform/report/reportlayout.h"
+#include "platform/report/reportpainter.h"
+#include "platform/ui/windowbehaviour.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 
@@ -14,6 +18,15 @@ public:
 };
 } // namespace
 
+QFont AppFont() {
+    ensureReportFonts();
+    QFont f(kReportFontFamily);
+    f.setPointSize(9);
+    return f;
+}
+
 void InstallAppStyle() {
     QApplication::setStyle(new VenueStyle);
+    QApplication::setFont(AppFont());
+    InstallWindowBehaviour();
 }

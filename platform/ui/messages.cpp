@@ -1,5 +1,7 @@
 #include "platform/ui/messages.h"
 
+#include "platform/ui/windowbehaviour.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
@@ -23,10 +25,14 @@ QMessageBox::Icon toIcon(MsgIcon icon) {
     }
 }
 
+// A message belongs in front of the window the operator works in, also a preview that runs
+// beside a modal window.
 QWidget *parentWindow() {
-    QWidget *w = QApplication::activeModalWidget();
-    if (!w) w = QApplication::activeWindow();
-    return w;
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *active = QApplication::activeWindow();
+    for (QWidget *w = active; modal && w; w = w->parentWidget())
+        if (w == modal) return active;
+    return modal ? modal : active;
 }
 } // namespace
 
@@ -62,12 +68,13 @@ void ShowDbError(const QString &text) {
         g_script->dbError(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), text, QMessageBox::Ok,
                     parentWindow());
     box.exec();
 }
 
 int ShowModal(QDialog *form) {
+    FocusFirstBox(form);
     if (g_script) return g_script->modal(form);
     return form->exec();
 }

@@ -16,7 +16,7 @@ void ShowMessage(const QString &text, MsgIcon icon = MsgIcon::Warning,
 bool AskOkCancel(const QString &text, const QString &caption = kMessageCaption);
 // The platform's error dialog for a database error.
 void ShowDbError(const QString &text);
-// Shows a window modally and returns its result.
+// Shows a window modally and returns its result; the focus starts in its first box (FocusFirstBox).
 int ShowModal(QDialog *form);
 
 // What tests put in place of the real dialogs, so that nothing blocks.

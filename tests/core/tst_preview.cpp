@@ -1,6 +1,13 @@
+#include "core/hbdl.h"
+#include "core/jbxxhzreport.h"
+#include "core/jbxxreport.h"
+#include "core/login.h"
+#include "core/main.h"
 #include "core/mypreview.h"
+#include "core/relogin.h"
 #include "platform/report/reportlayout.h"
 #include "platform/report/reportpreviewarea.h"
+#include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
 #include <QApplication>
@@ -9,6 +16,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -36,6 +44,30 @@ RenderedReport pages(int n) {
 
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A click as the window system delivers it: a window that a modal window blocks never gets it.
+void clickAsOperator(QWidget *control) {
+    QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(window, control->rect().center()));
+}
+
+// What the hand-over window needs to fill and print its slip.
+void makeHandoverWindows() {
+    delete hbdlForm;
+    delete reloginForm;
+    delete jbxxreportForm;
+    delete jbxxhzreportForm;
+    delete mainForm;
+    delete LoginForm;
+    LoginForm = new TLoginForm;
+    LoginForm->czry = "超级用户";
+    mainForm = new TmainForm;
+    hbdlForm = new ThbdlForm;
+    reloginForm = new TreloginForm;
+    jbxxreportForm = new TjbxxreportForm;
+    jbxxhzreportForm = new TjbxxhzreportForm;
 }
 
 } // namespace
@@ -202,6 +234,62 @@ private Q_SLOTS:
         flushDeletes();
         QVERIFY(b.isNull());
         QVERIFY(OpenReportPreviews().isEmpty());
+    }
+
+    // Receipts and slips are printed from modal windows. The preview opened there is in front of
+    // the still open caller and takes the operator's clicks; the caller went on at once.
+    void previewFromAModalWindowTakesClicks() {
+        QDialog caller;
+        caller.setWindowModality(Qt::ApplicationModal);
+        caller.show();
+        QCOMPARE(QApplication::activeModalWidget(), &caller);
+        QPointer<TVaskPreview> p = ShowReportPreview(pages(3));
+        QVERIFY(p->isVisible());
+        QVERIFY(!p->isModal());
+        QCOMPARE(p->windowHandle()->transientParent(), caller.windowHandle()); // kept in front of it
+        QApplication::processEvents();
+        clickAsOperator(p->ToolButton7);
+        QCOMPARE(p->QRPreview1->pageNumber(), 2);
+        clickAsOperator(p->ToolButton3);
+        QCOMPARE(p->QRPreview1->zoom(), 100);
+        QVERIFY(caller.isVisible());
+
+        // A second print from the same caller opens a second preview beside the first.
+        QPointer<TVaskPreview> q = ShowReportPreview(slip());
+        QVERIFY(q != p && q->isVisible() && p->isVisible());
+
+        // The caller closes; its previews stay and still take clicks.
+        caller.hide();
+        QVERIFY(p && p->isVisible());
+        clickAsOperator(p->ToolButton8);
+        QCOMPARE(p->QRPreview1->pageNumber(), 3);
+    }
+
+    // The hand-over slip, printed while the hand-over window is modal on screen.
+    void handoverSlipPreviewTakesClicks() {
+        TestDatabase db;
+        makeHandoverWindows();
+        hbdlForm->FormFill();
+        hbdlForm->setWindowModality(Qt::ApplicationModal);
+        hbdlForm->show();
+        QApplication::processEvents();
+        clickAsOperator(hbdlForm->BitBtn2);
+        QCOMPARE(OpenReportPreviews().size(), 1);
+        QPointer<TVaskPreview> p = OpenReportPreviews().first();
+        QVERIFY(p->isVisible());
+        QVERIFY(p->report().findText(0, "交班信息"));
+        QApplication::processEvents();
+        clickAsOperator(p->ToolButton2);
+        QVERIFY(p->QRPreview1->zoom() > 66);
+        clickAsOperator(p->ToolButton3);
+        QCOMPARE(p->QRPreview1->zoom(), 100);
+        QVERIFY(hbdlForm->isVisible());
+        clickAsOperator(p->BitBtn1);
+        flushDeletes();
+        QVERIFY(p.isNull());
+        QVERIFY(hbdlForm->isVisible());
+        hbdlForm->hide();
+        hbdlForm->setWindowModality(Qt::NonModal);
     }
 
     void printsEveryPage() {
