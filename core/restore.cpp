@@ -68,6 +68,7 @@ void TrestoreForm::BitBtn3Click() {
 }
 
 void OpenRestoreWindow() {
+    EnsureDefaultBackupFolder();
     restoreForm->Edit1->setText(DefaultBackupFolder());
     ShowModal(restoreForm);
 }

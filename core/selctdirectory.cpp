@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QStandardPaths>
+#include <QCoreApplication>
 
 TselctdirectoryForm *selctdirectoryForm = nullptr;
 
@@ -25,9 +25,10 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget *parent) : QDialog(parent) {
 }
 
 void TselctdirectoryForm::FormFill(const QString &folder) {
-    const QString start = QFileInfo(QDir::fromNativeSeparators(folder)).isDir()
+    // A folder that does not exist yet opens the tree where the program lives, not at the top.
+    const QString start = !folder.isEmpty() && QFileInfo(QDir::fromNativeSeparators(folder)).isDir()
                               ? folder
-                              : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+                              : QCoreApplication::applicationDirPath();
     selectFolder(start);
 }
 

@@ -156,6 +156,59 @@ private Q_SLOTS:
         QCOMPARE(backupForm->Edit1->text(), QDir::toNativeSeparators(target.path()));
     }
 
+    // On a fresh installation the preset folder is not there yet: the first backup still lands.
+    void firstBackupIntoThePresetFolder() {
+        TestDatabase db;
+        makeWindows();
+        TestUiScript ui;
+        const QString backups = QCoreApplication::applicationDirPath() + "/backup";
+        QFile::remove(backups + "/vrn.wvb");
+        QDir().rmdir(backups);
+        QVERIFY(!QFileInfo::exists(backups));
+        OpenBackupWindow();
+        QVERIFY(QFileInfo(backups).isDir());
+        QDir().rmdir(backups); // gone again while the window is open
+        backupForm->BitBtn1Click();
+        QCOMPARE(ui.texts(), QStringList{"恭喜，您已经备份数据成功！"});
+        QCOMPARE(rows(backups + "/vrn.wvb", TestDatabase::kKey, "select count(*) from [包间信息]"), 0);
+        QFile::remove(backups + "/vrn.wvb");
+        OpenRestoreWindow();
+        QVERIFY(QFileInfo(backups).isDir());
+    }
+
+    // The folder picker opens on the folder typed, or where the program lives; never at the top.
+    void folderPickerOpensOnTheFolder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("an existing folder") << "temp" << true;
+        QTest::newRow("a missing folder") << "/no/such/folder" << false;
+        QTest::newRow("nothing typed") << "" << false;
+    }
+    void folderPickerOpensOnTheFolder() {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        TestDatabase db;
+        makeWindows();
+        TestUiScript ui;
+        QTemporaryDir temp;
+        if (typed == "temp") typed = QDir::toNativeSeparators(temp.path());
+        QString shown;
+        bool parentOpen = false;
+        ui.onModal["selctdirectoryForm"] = [&](QDialog *) {
+            shown = selctdirectoryForm->selectedFolder();
+            const QModelIndex at = selctdirectoryForm->ShellTreeView1->currentIndex();
+            parentOpen = selctdirectoryForm->ShellTreeView1->isExpanded(at.parent());
+            selctdirectoryForm->BitBtn2Click();
+            return int(QDialog::Rejected);
+        };
+        backupForm->Edit1->setText(typed);
+        backupForm->BitBtn2Click();
+        const QString expected = exists ? typed : QCoreApplication::applicationDirPath();
+        QCOMPARE(QDir(QDir::fromNativeSeparators(shown)), QDir(QDir::fromNativeSeparators(expected)));
+        QVERIFY(parentOpen);
+        QCOMPARE(backupForm->Edit1->text(), typed); // 取消 leaves the typed folder
+    }
+
     // A backup, changes, and the restore of the backup: the earlier rows and board come back.
     void backupThenRestore() {
         TestDatabase db;
