@@ -436,6 +436,63 @@ private Q_SLOTS:
         QVERIFY(!ysgcForm->isVisible());
     }
 
+    // While another program reads the database file, compaction and restore refuse and change
+    // nothing; that program reads on from the same file. Once it has let go, they go through.
+    void fileHeldByAnotherProgram_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("success");
+        QTest::newRow("compaction") << "compact"
+                                    << "压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"
+                                    << "恭喜，您已经压缩数据成功！";
+        QTest::newRow("restore") << "restore"
+                                 << "恢复失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"
+                                 << "恭喜，您已经恢复数据成功！";
+    }
+    void fileHeldByAnotherProgram() {
+        QFETCH(QString, command);
+        QFETCH(QString, refusal);
+        QFETCH(QString, success);
+        TestDatabase db;
+        venue(db);
+        makeWindows();
+        QTemporaryDir folder;
+        const QString copy = folder.path() + "/vrn.wvb";
+        QVERIFY(BackupDatabaseTo(copy));
+        db.exec("insert into [结帐单] ([帐单号]) values ('ZD9')");
+        selectTable("A01");
+        const auto run = [&] {
+            if (command == "compact") {
+                sjysForm->BitBtn1Click();
+            } else {
+                restoreForm->Edit1->setText(copy);
+                restoreForm->BitBtn1Click();
+            }
+        };
+        const QByteArray before = digest(db.path());
+        const QString folderOfDb = QFileInfo(db.path()).absolutePath();
+        ProgressWatch ui;
+        {
+            FileReader other(db.path());
+            QVERIFY(other.holdsLock());
+            run();
+            QCOMPARE(ui.texts(), QStringList{refusal});
+            QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+            QCOMPARE(digest(db.path()), before);
+            QVERIFY(other.holdsLock()); // still reading the file under the database's name
+            QVERIFY(db.connection()->isOpen());
+            QVERIFY(!db.connection()->isSuspended());
+            QCOMPARE(rowCount(db, "结帐单"), 2);
+            QCOMPARE(SelectedTable(), QString("A01"));
+            QCOMPARE(QDir(folderOfDb).entryList(QDir::Files), QStringList{"vrn.wvd"});
+            QVERIFY(!ysgcForm->isVisible());
+        }
+        run();
+        QCOMPARE(ui.lastText(), success);
+        QCOMPARE(rowCount(db, "结帐单"), command == "compact" ? 2 : 1);
+        QCOMPARE(QDir(folderOfDb).entryList(QDir::Files), QStringList{"vrn.wvd"});
+    }
+
     // The clean-up empties the business tables, in the given order, and frees every table.
     void cleanup_() {
         TestDatabase db;
