@@ -8,6 +8,8 @@
 #include "core/schema.h"
 #include "platform/sys/password.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/guard.h"
+#include "tests/support/allornothing.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -385,6 +387,26 @@ private Q_SLOTS:
             QCOMPARE(stored(db, "李四", "财务管理"), 1);
             QCOMPARE(stored(db, "张三", "财务管理"), 0);
         }
+        czszForm->reject();
+    }
+
+    // The ticks of one operator reach the database together or not at all; a failed send keeps
+    // them in the grid for the next one.
+    void sendingTicksIsWhole() {
+        TestDatabase db;
+        TestUiScript ui;
+        addOperator(db, "张三", "1", {"顾客开单"});
+        makeForms();
+        czszForm->OpenState();
+        tick("系统设置");
+        tick("顾客开单");
+        tick("财务管理");
+        QVERIFY_ALL_OR_NOTHING(db.connection(), [&] { RunGuarded([] { czszForm->SendRights(); }); });
+        QVERIFY(!norviDMForm->ADOQ_czqx->hasPendingUpdates());
+        QCOMPARE(stored(db, "张三", "系统设置"), 1);
+        QCOMPARE(stored(db, "张三", "顾客开单"), 0);
+        QCOMPARE(stored(db, "张三", "财务管理"), 1);
+        QCOMPARE(czszForm->ShownOperator(), QString("张三"));
         czszForm->reject();
     }
 
