@@ -16,6 +16,37 @@ QString BatchTableNumber(const QString &mark, qint64 n, bool markBefore) {
     return markBefore ? mark + digits : digits + mark;
 }
 
+int InsertBatchTables(const QString &mark, qint64 first, qint64 last, bool markBefore,
+                      const QString &roomType, const QString &area) {
+    int skipped = 0;
+    Transaction tx(norviDMForm->mainADOC);
+    Dataset *find = norviDMForm->ADOQ_bjxxcth;
+    Dataset *q = norviDMForm->ADOQ_change;
+    for (qint64 n = first; n <= last; ++n) {
+        const QString number = BatchTableNumber(mark, n, markBefore);
+        // A number the venue already uses would put two icons of one name on the board.
+        find->close();
+        find->setParam("cth", number);
+        find->open();
+        const bool exists = !find->isEmpty();
+        find->close();
+        if (exists) {
+            ++skipped;
+            continue;
+        }
+        q->close();
+        q->setSql("insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values "
+                  "(:cth,:bjlx,:bjzt,:szqy)");
+        q->setParam("cth", number);
+        q->setParam("bjlx", roomType);
+        q->setParam("bjzt", QStringLiteral("可供"));
+        q->setParam("szqy", area);
+        q->execSql();
+    }
+    tx.commit();
+    return skipped;
+}
+
 TplzjbjForm::TplzjbjForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("plzjbjForm");
@@ -52,40 +83,19 @@ void TplzjbjForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
+    // Each table is a row and an icon: a typing slip of a few digits must not fill the disk.
+    if (last - first + 1 > kMaxBatchTables) {
+        ShowMessage(QStringLiteral("一次最多只能添加%1个餐台！").arg(kMaxBatchTables), MsgIcon::Warning);
+        Edit2->setFocus();
+        return;
+    }
     const QString mark = Edit3->text().trimmed();
     const bool before = RadioButton1->isChecked();
     const QString roomType = ComboBox1->currentText().trimmed();
     const QString area = Edit4->text().trimmed();
 
     norviDMForm->ADODS_bjxx->close();
-    int skipped = 0;
-    {
-        Transaction tx(norviDMForm->mainADOC);
-        Dataset *find = norviDMForm->ADOQ_bjxxcth;
-        Dataset *q = norviDMForm->ADOQ_change;
-        for (qint64 n = first; n <= last; ++n) {
-            const QString number = BatchTableNumber(mark, n, before);
-            // A number the venue already uses would put two icons of one name on the board.
-            find->close();
-            find->setParam("cth", number);
-            find->open();
-            const bool exists = !find->isEmpty();
-            find->close();
-            if (exists) {
-                ++skipped;
-                continue;
-            }
-            q->close();
-            q->setSql("insert into [包间信息] ([餐台号],[房间类型],[餐台状态],[所在区域]) values "
-                      "(:cth,:bjlx,:bjzt,:szqy)");
-            q->setParam("cth", number);
-            q->setParam("bjlx", roomType);
-            q->setParam("bjzt", QStringLiteral("可供"));
-            q->setParam("szqy", area);
-            q->execSql();
-        }
-        tx.commit();
-    }
+    const int skipped = InsertBatchTables(mark, first, last, before, roomType, area);
 
     if (xtszForm)
         xtszForm->reopenGrid(xtszForm->DBGrid2);

@@ -14,6 +14,11 @@ QString DefaultBackupFolder() {
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath() + "/backup");
 }
 
+bool EnsureDefaultBackupFolder() {
+    // The preset target must work on a fresh installation, where nobody has made the folder yet.
+    return QDir().mkpath(QDir::fromNativeSeparators(DefaultBackupFolder()));
+}
+
 TbackupForm::TbackupForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("backupForm");
@@ -25,6 +30,8 @@ TbackupForm::TbackupForm(QWidget *parent) : QDialog(parent) {
 
 void TbackupForm::BitBtn1Click() {
     const QString folder = Edit1->text().trimmed();
+    if (QDir(QDir::fromNativeSeparators(folder)) == QDir(QDir::fromNativeSeparators(DefaultBackupFolder())))
+        EnsureDefaultBackupFolder();
     // A copy that did not land is never reported as a backup.
     if (folder.isEmpty() || !BackupDatabaseTo(QDir(QDir::fromNativeSeparators(folder)).filePath("vrn.wvb"))) {
         ShowMessage("对不起，备份数据失败！请检查备份路径是否存在、磁盘空间是否足够。", MsgIcon::Error);
@@ -45,6 +52,7 @@ void TbackupForm::BitBtn3Click() {
 }
 
 void OpenBackupWindow() {
+    EnsureDefaultBackupFolder();
     backupForm->Edit1->setText(DefaultBackupFolder());
     ShowModal(backupForm);
 }

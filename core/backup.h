@@ -19,6 +19,8 @@ extern TbackupForm *backupForm;
 
 // The folder beside the program where backups go unless another is chosen.
 QString DefaultBackupFolder();
+// Makes that folder when it is missing; false when it cannot be made.
+bool EnsureDefaultBackupFolder();
 
 // Menu "数据备份": the backup window with the default folder.
 void OpenBackupWindow();

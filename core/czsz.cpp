@@ -8,7 +8,6 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
-#include <QGuiApplication>
 #include <QScopedValueRollback>
 
 TczszForm *czszForm = nullptr;
@@ -111,9 +110,20 @@ void TczszForm::DBGrid1CellClick() {
 }
 
 void TczszForm::listMoved() {
-    // A mouse click is followed by its cell click on release.
-    if (m_busy || QGuiApplication::mouseButtons() != Qt::NoButton || currentOperator() == m_shown) return;
-    DBGrid1CellClick();
+    // Whatever moved the highlight (a click, a right click, a press released elsewhere, the keys),
+    // the ticks shown must be the highlighted operator's.
+    if (m_busy || currentOperator() == m_shown) return;
+    try {
+        ReopenRights();
+    } catch (...) {
+        // Unsent ticks stay with the operator they were made for, and so does the highlight.
+        Dataset *list = norviDMForm->ADODS_gzry;
+        if (norviDMForm->ADOQ_czqx->isActive() && list->isActive()) {
+            const QScopedValueRollback busy(m_busy, true);
+            list->locate("操作人员", m_shown);
+        }
+        throw;
+    }
 }
 
 void TczszForm::DBGrid2CellClick(int column) {

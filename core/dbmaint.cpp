@@ -25,6 +25,23 @@ void setError(QString *error, const QString &text) {
     if (error) *error = text;
 }
 
+bool connectionOpen() {
+    const Connection *c = norviDMForm->mainADOC;
+    return c->isOpen() && !c->isSuspended();
+}
+
+// Rewrites a closed database file without its free pages.
+bool vacuumFile(const QString &path, const QString &key) {
+    try {
+        Connection c;
+        c.open(path, key);
+        c.execute("VACUUM");
+    } catch (const DbError &) {
+        return false;
+    }
+    return true;
+}
+
 // A raw handle for the engine's backup, which the connection class does not offer.
 struct RawDb {
     sqlite3 *db = nullptr;
@@ -71,13 +88,14 @@ bool ReplaceFile(const QString &from, const QString &to, QString *error) {
     return true;
 }
 
-bool BackupDatabaseTo(const QString &target, QString *error) {
+namespace {
+// The engine's online backup of `source` into `target`, checked before it takes the name.
+bool copyDatabaseInto(sqlite3 *source, const QString &key, const QString &target, QString *error) {
     const QFileInfo info(target);
     if (!info.absoluteDir().exists()) {
         setError(error, QStringLiteral("备份路径不存在"));
         return false;
     }
-    sqlite3 *source = norviDMForm->mainADOC->handle();
     const QString temp = target + ".tmp";
     QFile::remove(temp);
     bool copied = false;
@@ -86,8 +104,8 @@ bool BackupDatabaseTo(const QString &target, QString *error) {
         const QByteArray file = temp.toUtf8();
         if (sqlite3_open_v2(file.constData(), &dest.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) == SQLITE_OK) {
-            const QByteArray key = norviDMForm->mainADOC->key().toUtf8();
-            sqlite3_key(dest.db, key.constData(), key.size());
+            const QByteArray k = key.toUtf8();
+            sqlite3_key(dest.db, k.constData(), k.size());
             if (sqlite3_backup *b = sqlite3_backup_init(dest.db, "main", source, "main")) {
                 const int step = sqlite3_backup_step(b, -1);
                 const int finish = sqlite3_backup_finish(b);
@@ -99,14 +117,39 @@ bool BackupDatabaseTo(const QString &target, QString *error) {
                                     : QStringLiteral("无法创建备份文件"));
         }
     }
-    if (copied)
-        copied =
-            CheckDatabaseFile(temp, norviDMForm->mainADOC->key(), error) && ReplaceFile(temp, target, error);
+    if (copied) copied = CheckDatabaseFile(temp, key, error) && ReplaceFile(temp, target, error);
     if (!copied) {
         QFile::remove(temp);
         QFile::remove(temp + "-journal");
     }
     return copied;
+}
+
+// The main connection holding the database file alone, from the check to the replacement.
+sqlite3 *g_held = nullptr;
+
+// True when no other program holds the file: the main connection then holds it, kept from every
+// other statement, until releaseDatabaseFile().
+bool holdDatabaseFile() {
+    Connection *c = norviDMForm->mainADOC;
+    sqlite3 *h = c->handle();
+    // A reader that finishes within the connection's busy time is waited for.
+    if (sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    c->setSuspended(true);
+    g_held = h;
+    return true;
+}
+
+// Lets the file go and closes the connection, which stays suspended until ReopenDatabase().
+void releaseDatabaseFile() {
+    sqlite3_exec(g_held, "ROLLBACK", nullptr, nullptr, nullptr);
+    g_held = nullptr;
+    SuspendDatabase();
+}
+} // namespace
+
+bool BackupDatabaseTo(const QString &target, QString *error) {
+    return copyDatabaseInto(norviDMForm->mainADOC->handle(), norviDMForm->mainADOC->key(), target, error);
 }
 
 bool CheckDatabaseFile(const QString &path, const QString &key, QString *error) {
@@ -166,43 +209,35 @@ RestoreOutcome RestoreDatabaseFile(const QString &backupFile, QString *error) {
         QFile::remove(temp + "-journal");
         return RestoreOutcome::NotOurDatabase;
     }
-    SuspendDatabase();
+    // Another program reading the file would be left on the replaced one, and its next write lost.
+    if (!holdDatabaseFile()) {
+        QFile::remove(temp);
+        setError(error, QStringLiteral("数据库文件正被其它程序使用"));
+        return RestoreOutcome::FileInUse;
+    }
     const bool replaced = ReplaceFile(temp, db, error);
+    releaseDatabaseFile();
     if (!replaced) QFile::remove(temp);
     ReopenDatabase();
     return replaced ? RestoreOutcome::Restored : RestoreOutcome::Failed;
 }
 
-bool CompactDatabaseCopy(const QString &path, const QString &key, const QString &into, QString *error) {
-    // The connection opens files without creating them; an empty file is an empty database.
-    QFile empty(into);
-    if (!empty.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        setError(error, empty.errorString());
-        return false;
-    }
-    empty.close();
-    try {
-        Connection c;
-        c.open(path, key);
-        const int version = c.scalar("PRAGMA user_version").toInt();
-        c.execute("ATTACH DATABASE :file AS compacted KEY :key", {{"file", into}, {"key", key}});
-        c.scalar("SELECT sqlcipher_export('compacted')");
-        c.execute(QStringLiteral("PRAGMA compacted.user_version=%1").arg(version));
-        c.execute("DETACH DATABASE compacted");
-    } catch (const DbError &e) {
-        setError(error, e.message());
-        return false;
-    }
-    return CheckDatabaseFile(into, key, error);
-}
-
 bool CompactDatabaseFile() {
     ysgcForm->ShowProgress("压缩数据", "正在压缩，请稍候......");
     const QString db = MaintainedDatabasePath();
+    const QString key = MaintainedDatabaseKey();
     const QString compacted = QFileInfo(db).absolutePath() + "/vrn1.wvd";
-    bool ok = true;
-    if (QFileInfo::exists(compacted) && !QFile::remove(compacted)) ok = false;
-    ok = ok && CompactDatabaseCopy(db, MaintainedDatabaseKey(), compacted) && ReplaceFile(compacted, db);
+    bool ok = !(QFileInfo::exists(compacted) && !QFile::remove(compacted));
+    // The file is held from the copy to the replacement: nobody may read it on the old file or
+    // write to it after it was copied.
+    if (ok && connectionOpen() && holdDatabaseFile()) {
+        // Held, with every write of this program committed, the file itself is a complete database.
+        ok = QFile::copy(db, compacted) && vacuumFile(compacted, key) && CheckDatabaseFile(compacted, key) &&
+             ReplaceFile(compacted, db);
+        releaseDatabaseFile();
+    } else {
+        ok = false;
+    }
     if (ok) {
         ysgcForm->close();
         return true;

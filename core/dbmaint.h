@@ -25,16 +25,15 @@ bool BackupDatabaseTo(const QString &target, QString *error = nullptr);
 // the engine's integrity check passes.
 bool CheckDatabaseFile(const QString &path, const QString &key, QString *error = nullptr);
 
-enum class RestoreOutcome { Restored, NoSuchFile, NotOurDatabase, Failed };
+enum class RestoreOutcome { Restored, NoSuchFile, NotOurDatabase, FileInUse, Failed };
 // Puts a backup copy in place of the database file. The copy is checked first; the database file
-// is replaced in one step, so a failure anywhere leaves the old file and an open connection.
+// is replaced in one step, and only while no other program holds it, so a failure anywhere leaves
+// the old file and an open connection.
 RestoreOutcome RestoreDatabaseFile(const QString &backupFile, QString *error = nullptr);
 
-// Writes a compacted copy of the closed database `path` into `into`, under the same key.
-bool CompactDatabaseCopy(const QString &path, const QString &key, const QString &into,
-                         QString *error = nullptr);
-// The compaction with its progress box, while the connection is suspended: compacts into
-// data/vrn1.wvd, which then replaces the database file. On failure the operator is told, the
+// The compaction with its progress box: holds the database file alone (another program reading it
+// makes the compaction fail), compacts it into data/vrn1.wvd, which then replaces the database file,
+// and leaves the connection closed for the caller to reopen. On failure the operator is told, the
 // connection is opened again on the unchanged file and false is returned.
 bool CompactDatabaseFile();
 

@@ -72,19 +72,19 @@ HandoverFigures LoadHandoverFigures(const QDateTime &since, double carried) {
     q->setParam("sksj", since);
     q->open();
     if (!q->isEmpty()) {
-        // an empty sum is Null, which reads as 0
-        f.cash = q->fields(0).asFloat();
-        f.storedValue = q->fields(1).asFloat();
-        f.vouchers = q->fields(2).asFloat();
-        f.creditCard = q->fields(3).asFloat();
-        f.signedOff = q->fields(4).asFloat();
+        // an empty sum is Null, which reads as 0; sums of stored cents carry binary noise
+        f.cash = RoundCents(q->fields(0).asFloat());
+        f.storedValue = RoundCents(q->fields(1).asFloat());
+        f.vouchers = RoundCents(q->fields(2).asFloat());
+        f.creditCard = RoundCents(q->fields(3).asFloat());
+        f.signedOff = RoundCents(q->fields(4).asFloat());
     }
     q->close();
     Dataset *list = norviDMForm->ADODS_list;
     list->close();
     list->setCommandText("select sum([押金金额]) from [顾客开单]");
     list->open();
-    if (!list->isEmpty()) f.deposits = list->fields(0).asFloat();
+    if (!list->isEmpty()) f.deposits = RoundCents(list->fields(0).asFloat());
     list->close();
     return f;
 }
@@ -247,8 +247,8 @@ void ThbdlForm::BitBtn1Click() {
 }
 
 void ThbdlForm::CompleteHandover(const QString &nextOperator) {
-    const double in = handedIn();
-    const double left = leftForNext();
+    const double in = RoundCents(handedIn());
+    const double left = RoundCents(leftForNext());
     Dataset *q = norviDMForm->ADOQ_change;
     {
         Transaction t(norviDMForm->mainADOC);
@@ -264,7 +264,7 @@ void ThbdlForm::CompleteHandover(const QString &nextOperator) {
         q->setParam("skje", figures.takingsTotal());
         q->setParam("sjyyk", in);
         q->setParam("xfyyk", left);
-        q->setParam("jdje", figures.signedOff);
+        q->setParam("jdje", RoundCents(figures.signedOff));
         q->execSql();
         t.commit();
     }

@@ -246,12 +246,33 @@ bool TmainForm::eventFilter(QObject *watched, QEvent *event) {
             break;
         }
     if (!board) return QMainWindow::eventFilter(watched, event);
-    // Only the left button picks a table. Any other button would move the highlight away from
-    // the table the commands act on (and a right double click would act on the table), so the
-    // list never sees it; the pop-up menu still comes from its own context-menu event.
-    if (static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton) return true;
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    if (mouse->button() == Qt::RightButton) {
+        // The pop-up menu follows the press (its own context-menu event): the table under the
+        // mouse is picked first, so the menu's command acts on the table it was opened over.
+        if (t != QEvent::MouseButtonRelease) RunGuarded([this, board, at] { pickTableAt(board, at); });
+        return true;
+    }
+    // Any other button would move the highlight away from the table the commands act on.
+    if (mouse->button() != Qt::LeftButton) return true;
+    // The list keeps its last highlight on a press beside the icons; the click must find none.
+    if (t == QEvent::MouseButtonPress && !board->itemAt(at)) unhighlight(board);
     if (t == QEvent::MouseButtonRelease) RunGuarded([this, board] { NewListViewClick(board); });
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TmainForm::unhighlight(QListWidget *list) {
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+}
+
+void TmainForm::pickTableAt(QListWidget *list, const QPoint &at) {
+    if (QListWidgetItem *item = list->itemAt(at))
+        list->setCurrentItem(item);
+    else
+        unhighlight(list);
+    NewListViewClick(list);
 }
 
 void TmainForm::readTable(const QString &tableNo, QString *roomType, QString *status) {

@@ -98,6 +98,9 @@ private:
     void fillReservationPicker(const QString &roomType, const QString &tableNo);
     void openBill(const QString &roomType, const QString &status);
     void wire(QAction *action, void (TmainForm::*handler)());
+    // The board's right click: the table under the mouse, or none, as a left click picks it.
+    void pickTableAt(QListWidget *list, const QPoint &at);
+    void unhighlight(QListWidget *list);
 
     QLabel *m_panels[3];
     bool m_leaving = false;

@@ -42,6 +42,9 @@ void TrestoreForm::BitBtn1Click() {
         ShowMessage("所选文件不是本系统的有效备份数据，不能恢复！", MsgIcon::Error);
         Edit1->setFocus();
         return;
+    case RestoreOutcome::FileInUse:
+        ShowMessage("恢复失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。", MsgIcon::Warning);
+        return;
     case RestoreOutcome::Failed:
         ShowMessage("恢复数据失败，原有数据没有改变！", MsgIcon::Error);
         return;
@@ -68,6 +71,7 @@ void TrestoreForm::BitBtn3Click() {
 }
 
 void OpenRestoreWindow() {
+    EnsureDefaultBackupFolder();
     restoreForm->Edit1->setText(DefaultBackupFolder());
     ShowModal(restoreForm);
 }

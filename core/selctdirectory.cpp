@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QStandardPaths>
+#include <QCoreApplication>
 
 TselctdirectoryForm *selctdirectoryForm = nullptr;
 
@@ -20,14 +20,17 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget *parent) : QDialog(parent) {
     ShellTreeView1->setModel(m_model);
     for (int c = 1; c < m_model->columnCount(); ++c)
         ShellTreeView1->hideColumn(c);
+    // The model lists folders in the background: the chosen one moves as its neighbours arrive.
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, [this] { showCurrent(); });
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }
 
 void TselctdirectoryForm::FormFill(const QString &folder) {
-    const QString start = QFileInfo(QDir::fromNativeSeparators(folder)).isDir()
+    // A folder that does not exist yet opens the tree where the program lives, not at the top.
+    const QString start = !folder.isEmpty() && QFileInfo(QDir::fromNativeSeparators(folder)).isDir()
                               ? folder
-                              : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+                              : QCoreApplication::applicationDirPath();
     selectFolder(start);
 }
 
@@ -37,6 +40,16 @@ void TselctdirectoryForm::selectFolder(const QString &folder) {
     ShellTreeView1->setCurrentIndex(index);
     ShellTreeView1->scrollTo(index);
     ShellTreeView1->expand(index);
+}
+
+void TselctdirectoryForm::showCurrent() {
+    const QModelIndex index = ShellTreeView1->currentIndex();
+    if (index.isValid()) ShellTreeView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+}
+
+void TselctdirectoryForm::showEvent(QShowEvent *e) {
+    QDialog::showEvent(e);
+    showCurrent();
 }
 
 QString TselctdirectoryForm::selectedFolder() const {

@@ -21,7 +21,11 @@ public Q_SLOTS:
     void BitBtn1Click(); // 确定
     void BitBtn2Click(); // 取消
 
+protected:
+    void showEvent(QShowEvent *e) override;
+
 private:
+    void showCurrent();
     QFileSystemModel *m_model;
 };
 

@@ -26,7 +26,6 @@ TsjysForm::TsjysForm(QWidget *parent) : QDialog(parent) {
 
 void TsjysForm::BitBtn1Click() {
     const QString selected = SelectedTable();
-    SuspendDatabase();
     if (!CompactDatabaseFile()) return;
     ReopenDatabase();
     ClearTableInfo();

@@ -3,6 +3,7 @@
 #include "platform/sys/inifile.h"
 #include "platform/sys/inputmethod.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 
@@ -25,7 +26,11 @@ void TsrfForm::FormCreate() {
 }
 
 void TsrfForm::BitBtn1Click() {
-    IniFile(programIniPath()).writeString("norvi", "Input", ComboBox1->currentText().trimmed());
+    // A setting that did not reach the file must not look saved: the window stays for another try.
+    if (!IniFile(programIniPath()).writeString("norvi", "Input", ComboBox1->currentText().trimmed())) {
+        ShowMessage("输入法设置保存失败，请检查配置文件是否可以写入！", MsgIcon::Error);
+        return;
+    }
     close();
 }
 

@@ -33,7 +33,8 @@ static bool keyOf(const QString &line, QString *key, QString *value) {
     const int eq = line.indexOf('=');
     if (eq < 0) return false;
     *key = line.left(eq).trimmed();
-    if (value) *value = line.mid(eq + 1);
+    // Blanks around the "=" are layout, not part of the value, as the platform's own reader has it.
+    if (value) *value = line.mid(eq + 1).trimmed();
     return true;
 }
 
@@ -47,7 +48,6 @@ QString IniFile::readString(const QString &section, const QString &key, const QS
         }
         if (current.compare(section, Qt::CaseInsensitive) == 0 && keyOf(line, &k, &v) &&
             k.compare(key, Qt::CaseInsensitive) == 0) {
-            if (v.endsWith('\r')) v.chop(1);
             return v;
         }
     }

@@ -2,8 +2,8 @@
 #include <QString>
 #include <QStringList>
 
-// A plain INI file: [section] and key=value lines. Values are kept exactly as written
-// (commas and semicolons included); sections and keys are matched without case.
+// A plain INI file: [section] and key=value lines. Values are kept as written (commas and
+// semicolons included) but for the blanks around them; sections and keys are matched without case.
 class IniFile {
 public:
     explicit IniFile(const QString &path);

@@ -6,6 +6,7 @@
 #include "core/main.h"
 #include "core/norviDM.h"
 #include "platform/ui/guard.h"
+#include "tests/support/allornothing.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -485,6 +486,16 @@ private Q_SLOTS:
         QTest::newRow("last below first") << "9"
                                           << "3"
                                           << "起始编号不能大于终止编号！" << int(MsgIcon::Warning) << "Edit1";
+        QTest::newRow("1001 tables") << "1"
+                                     << "1001"
+                                     << "一次最多只能添加1000个餐台！" << int(MsgIcon::Warning) << "Edit2";
+        QTest::newRow("every integer") << "1"
+                                       << "2147483647"
+                                       << "一次最多只能添加1000个餐台！" << int(MsgIcon::Warning) << "Edit2";
+        QTest::newRow("1001 tables from 0")
+            << "0"
+            << "1000"
+            << "一次最多只能添加1000个餐台！" << int(MsgIcon::Warning) << "Edit2";
     }
     void batchRefusals() {
         QFETCH(QString, first);
@@ -506,6 +517,52 @@ private Q_SLOTS:
         QCOMPARE(focusName(plzjbjForm), focus);
         QCOMPARE(db.scalar("select count(*) from [包间信息]").toInt(), 0);
         plzjbjForm->hide();
+    }
+
+    // The bound itself is allowed: 1000 tables at once.
+    void batchOfAThousand() {
+        TestDatabase db;
+        TestUiScript ui;
+        db.exec("insert into [包间类型] ([房间类型]) values ('大厅')");
+        makeForms();
+        plzjbjForm->prepare();
+        plzjbjForm->Edit1->setText("1");
+        plzjbjForm->Edit2->setText("1000");
+        plzjbjForm->BitBtn1Click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(db.scalar("select count(*) from [包间信息]").toInt(), 1000);
+        QCOMPARE(db.scalar("select count(distinct [餐台号]) from [包间信息]").toInt(), 1000);
+    }
+
+    // A batch lands whole or not at all; a refused one leaves the window as typed.
+    void batchIsWhole() {
+        TestDatabase db;
+        TestUiScript ui;
+        db.exec("insert into [包间类型] ([房间类型]) values ('大厅')");
+        addTable(db, "A2", "大厅", "占用");
+        makeForms();
+        QVERIFY_ALL_OR_NOTHING(db.connection(), [&] { InsertBatchTables("A", 1, 4, true, "大厅", "二楼"); });
+        QCOMPARE(db.scalar("select group_concat([餐台号],' ') from (select [餐台号] from [包间信息] order by "
+                           "[编号])")
+                     .toString(),
+                 QString("A2 A1 A3 A4"));
+        QCOMPARE(db.scalar("select count(*) from [包间信息] where [所在区域]='二楼'").toInt(), 3);
+
+        db.exec("create trigger refuse before insert on [包间信息] when new.[餐台号]='B3' "
+                "begin select raise(abort, 'refused'); end");
+        plzjbjForm->prepare();
+        plzjbjForm->Edit1->setText("1");
+        plzjbjForm->Edit2->setText("4");
+        plzjbjForm->Edit3->setText("B");
+        plzjbjForm->Edit4->setText("三楼");
+        plzjbjForm->BitBtn1->click();
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages[0].dbError);
+        QCOMPARE(db.connection()->transactionDepth(), 0);
+        QCOMPARE(db.scalar("select count(*) from [包间信息] where [餐台号] like 'B%'").toInt(), 0);
+        QCOMPARE(QStringList({plzjbjForm->Edit1->text(), plzjbjForm->Edit2->text(), plzjbjForm->Edit3->text(),
+                              plzjbjForm->Edit4->text()}),
+                 QStringList({"1", "4", "B", "三楼"}));
     }
 
     void batchNumberTooLarge() {

@@ -283,6 +283,27 @@ private Q_SLOTS:
         QVERIFY(reloginForm->Edit1->text().isEmpty());
     }
 
+    // Sums of cents carry binary noise (0.1 + 0.2); the stored amounts are at cents, so a later
+    // sum or comparison of the history finds 0.30 exactly.
+    void storedAmountsAreAtCents() {
+        TestDatabase db;
+        addOperator(db, "张三", "123");
+        bill(db, "ZD1", "已结帐", kNow.addSecs(-3600), 0.1, 0, 0, 0, 0.1);
+        bill(db, "ZD2", "已结帐", kNow.addSecs(-1800), 0.2, 0, 0, 0, 0.2);
+        QVERIFY(db.scalar("select sum([签单/抹零]) from [结帐单]").toDouble() != 0.3); // the noise is there
+        makeWindows();
+        TestUiScript ui;
+        reloginAs(ui, "张三", "123");
+        OpenHandoverWindow();
+        QCOMPARE(hbdlForm->Label23->text(), QString("0.30"));
+        hbdlForm->BitBtn1Click();
+        QCOMPARE(handoverRows(db), 1);
+        QCOMPARE(db.scalar("select count(*) from [交班信息] where [签单金额]=0.3 and [本班收款金额]=0.3 "
+                           "and [交接金额]=0.3")
+                     .toInt(),
+                 1);
+    }
+
     // The stored hand-over, the new operator, and the next shift starting from it.
     void handoverStoredOnMatchingPassword() {
         TestDatabase db;

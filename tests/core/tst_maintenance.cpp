@@ -156,6 +156,59 @@ private Q_SLOTS:
         QCOMPARE(backupForm->Edit1->text(), QDir::toNativeSeparators(target.path()));
     }
 
+    // On a fresh installation the preset folder is not there yet: the first backup still lands.
+    void firstBackupIntoThePresetFolder() {
+        TestDatabase db;
+        makeWindows();
+        TestUiScript ui;
+        const QString backups = QCoreApplication::applicationDirPath() + "/backup";
+        QFile::remove(backups + "/vrn.wvb");
+        QDir().rmdir(backups);
+        QVERIFY(!QFileInfo::exists(backups));
+        OpenBackupWindow();
+        QVERIFY(QFileInfo(backups).isDir());
+        QDir().rmdir(backups); // gone again while the window is open
+        backupForm->BitBtn1Click();
+        QCOMPARE(ui.texts(), QStringList{"恭喜，您已经备份数据成功！"});
+        QCOMPARE(rows(backups + "/vrn.wvb", TestDatabase::kKey, "select count(*) from [包间信息]"), 0);
+        QFile::remove(backups + "/vrn.wvb");
+        OpenRestoreWindow();
+        QVERIFY(QFileInfo(backups).isDir());
+    }
+
+    // The folder picker opens on the folder typed, or where the program lives; never at the top.
+    void folderPickerOpensOnTheFolder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("an existing folder") << "temp" << true;
+        QTest::newRow("a missing folder") << "/no/such/folder" << false;
+        QTest::newRow("nothing typed") << "" << false;
+    }
+    void folderPickerOpensOnTheFolder() {
+        QFETCH(QString, typed);
+        QFETCH(bool, exists);
+        TestDatabase db;
+        makeWindows();
+        TestUiScript ui;
+        QTemporaryDir temp;
+        if (typed == "temp") typed = QDir::toNativeSeparators(temp.path());
+        QString shown;
+        bool parentOpen = false;
+        ui.onModal["selctdirectoryForm"] = [&](QDialog *) {
+            shown = selctdirectoryForm->selectedFolder();
+            const QModelIndex at = selctdirectoryForm->ShellTreeView1->currentIndex();
+            parentOpen = selctdirectoryForm->ShellTreeView1->isExpanded(at.parent());
+            selctdirectoryForm->BitBtn2Click();
+            return int(QDialog::Rejected);
+        };
+        backupForm->Edit1->setText(typed);
+        backupForm->BitBtn2Click();
+        const QString expected = exists ? typed : QCoreApplication::applicationDirPath();
+        QCOMPARE(QDir(QDir::fromNativeSeparators(shown)), QDir(QDir::fromNativeSeparators(expected)));
+        QVERIFY(parentOpen);
+        QCOMPARE(backupForm->Edit1->text(), typed); // 取消 leaves the typed folder
+    }
+
     // A backup, changes, and the restore of the backup: the earlier rows and board come back.
     void backupThenRestore() {
         TestDatabase db;
@@ -381,6 +434,63 @@ private Q_SLOTS:
         QCOMPARE(digest(db.path()), before);
         QCOMPARE(rowCount(db, "包间信息"), 5);
         QVERIFY(!ysgcForm->isVisible());
+    }
+
+    // While another program reads the database file, compaction and restore refuse and change
+    // nothing; that program reads on from the same file. Once it has let go, they go through.
+    void fileHeldByAnotherProgram_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("success");
+        QTest::newRow("compaction") << "compact"
+                                    << "压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"
+                                    << "恭喜，您已经压缩数据成功！";
+        QTest::newRow("restore") << "restore"
+                                 << "恢复失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"
+                                 << "恭喜，您已经恢复数据成功！";
+    }
+    void fileHeldByAnotherProgram() {
+        QFETCH(QString, command);
+        QFETCH(QString, refusal);
+        QFETCH(QString, success);
+        TestDatabase db;
+        venue(db);
+        makeWindows();
+        QTemporaryDir folder;
+        const QString copy = folder.path() + "/vrn.wvb";
+        QVERIFY(BackupDatabaseTo(copy));
+        db.exec("insert into [结帐单] ([帐单号]) values ('ZD9')");
+        selectTable("A01");
+        const auto run = [&] {
+            if (command == "compact") {
+                sjysForm->BitBtn1Click();
+            } else {
+                restoreForm->Edit1->setText(copy);
+                restoreForm->BitBtn1Click();
+            }
+        };
+        const QByteArray before = digest(db.path());
+        const QString folderOfDb = QFileInfo(db.path()).absolutePath();
+        ProgressWatch ui;
+        {
+            FileReader other(db.path());
+            QVERIFY(other.holdsLock());
+            run();
+            QCOMPARE(ui.texts(), QStringList{refusal});
+            QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+            QCOMPARE(digest(db.path()), before);
+            QVERIFY(other.holdsLock()); // still reading the file under the database's name
+            QVERIFY(db.connection()->isOpen());
+            QVERIFY(!db.connection()->isSuspended());
+            QCOMPARE(rowCount(db, "结帐单"), 2);
+            QCOMPARE(SelectedTable(), QString("A01"));
+            QCOMPARE(QDir(folderOfDb).entryList(QDir::Files), QStringList{"vrn.wvd"});
+            QVERIFY(!ysgcForm->isVisible());
+        }
+        run();
+        QCOMPARE(ui.lastText(), success);
+        QCOMPARE(rowCount(db, "结帐单"), command == "compact" ? 2 : 1);
+        QCOMPARE(QDir(folderOfDb).entryList(QDir::Files), QStringList{"vrn.wvd"});
     }
 
     // The clean-up empties the business tables, in the given order, and frees every table.

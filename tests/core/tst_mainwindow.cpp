@@ -418,7 +418,9 @@ private Q_SLOTS:
         RegisterWindowOpener("TctztForm", nullptr);
     }
 
-    void onlyTheLeftButtonPicksATable() {
+    // A left or right click picks the table under the mouse, or none beside the icons, so that the
+    // next command, from the toolbar or from the menu the right click opens, acts on that table.
+    void clicksPickTheTableUnderTheMouse() {
         TestDatabase db;
         TestUiScript ui;
         roomType(db, "大厅");
@@ -429,20 +431,56 @@ private Q_SLOTS:
         mainForm->show();
         QVERIFY(QTest::qWaitForWindowExposed(mainForm));
         QStringList opened;
-        RegisterWindowOpener("TzjxfForm", [&] { opened << "order"; });
+        RegisterWindowOpener("TzjxfForm", [&] { opened << "order " + mainForm->xzct; });
+        RegisterWindowOpener("TgkkdForm.new", [&] { opened << "open " + mainForm->xzct; });
         QListWidget *l = mainForm->ctlb[0];
         QWidget *vp = l->viewport();
+        QWindow *w = mainForm->windowHandle();
+        const auto inWindow = [&](const QPoint &p) { return vp->mapTo(mainForm, p); };
         const QPoint a1 = l->visualItemRect(find("A1")).center();
         const QPoint a2 = l->visualItemRect(find("A2")).center();
+        const QPoint empty(vp->width() - 10, vp->height() - 10);
+        QVERIFY(!l->itemAt(empty));
+        QMenu *menu = mainForm->PopupMenu1;
 
         QTest::mouseClick(vp, Qt::LeftButton, {}, a1);
         QCOMPARE(mainForm->xzct, QString("A1"));
-        // other buttons and keys leave the highlight on the table the commands act on
-        QTest::mouseClick(vp, Qt::RightButton, {}, a2);
-        QTest::mouseClick(vp, Qt::MiddleButton, {}, a2);
-        QTest::mouseClick(vp, Qt::RightButton, {}, a2); // a double click: a click, then the double
-        QTest::mouseDClick(vp, Qt::RightButton, {}, a2);
+        // beside the icons: nothing stays selected, and a command asks for a table
+        QTest::mouseClick(vp, Qt::LeftButton, {}, empty);
+        QVERIFY(mainForm->xzct.isEmpty());
+        QVERIFY(l->selectedItems().isEmpty());
+        QCOMPARE(mainForm->Label1->text(), QString("餐台信息"));
+        mainForm->ToolButton4Click();
+        QCOMPARE(ui.texts(), QStringList{"请选择餐台后增加消费！"});
+
+        // a right click over another table picks it before the menu shows
+        QTest::mouseClick(vp, Qt::LeftButton, {}, a1);
+        QTest::mouseClick(w, Qt::RightButton, {}, inWindow(a2));
+        QVERIFY(menu->isVisible());
+        QCOMPARE(mainForm->xzct, QString("A2"));
+        QVERIFY(find("A2")->isSelected());
+        QVERIFY(!find("A1")->isSelected());
+        QCOMPARE(mainForm->Label1->text(), QString("大厅 A2"));
+        mainForm->N37->trigger(); // "增加消费"
+        menu->hide();
+        QCOMPARE(opened, QStringList({"order A2"}));
+
+        // a right click beside the icons: no table, and the menu's command asks for one
+        QTest::mouseClick(w, Qt::RightButton, {}, inWindow(empty));
+        QVERIFY(menu->isVisible());
+        QVERIFY(mainForm->xzct.isEmpty());
+        QVERIFY(l->selectedItems().isEmpty());
+        mainForm->N37->trigger();
+        menu->hide();
+        QCOMPARE(ui.lastText(), QString("请选择餐台后增加消费！"));
+        QCOMPARE(opened.size(), 1);
+
+        // a right double click picks the table but does not act on it; the middle button and
+        // the keys leave the table the commands act on
+        QTest::mouseDClick(w, Qt::RightButton, {}, inWindow(a1));
+        menu->hide();
         QCOMPARE(mainForm->xzct, QString("A1"));
+        QTest::mouseClick(vp, Qt::MiddleButton, {}, a2);
         l->setFocus();
         QTest::keyClick(l, Qt::Key_Right);
         QTest::keyClick(l, Qt::Key_End);
@@ -450,24 +488,20 @@ private Q_SLOTS:
         QCOMPARE(mainForm->xzct, QString("A1"));
         QVERIFY(find("A1")->isSelected());
         QVERIFY(!find("A2")->isSelected());
-        QVERIFY(opened.isEmpty());
+        QCOMPARE(opened.size(), 1);
 
         QTest::mouseClick(vp, Qt::LeftButton, {}, a2);
         QTest::mouseDClick(vp, Qt::LeftButton, {}, a2); // an occupied table: ordering
-        QCOMPARE(opened, QStringList({"order"}));
+        QCOMPARE(opened, QStringList({"order A2", "order A2"}));
         QCOMPARE(mainForm->xzct, QString("A2"));
         // a double click with nothing selected does nothing
         l->clearSelection();
         mainForm->NewListViewDblClick(l);
-        QCOMPARE(opened, QStringList({"order"}));
-        QVERIFY(ui.messages.isEmpty());
-        // the pop-up menu still comes with the right button
-        QContextMenuEvent menu(QContextMenuEvent::Mouse, a2, vp->mapToGlobal(a2));
-        QCoreApplication::sendEvent(vp, &menu);
-        QVERIFY(mainForm->PopupMenu1->isVisible());
-        mainForm->PopupMenu1->hide();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(ui.messages.size(), 2);
         mainForm->hide();
         RegisterWindowOpener("TzjxfForm", nullptr);
+        RegisterWindowOpener("TgkkdForm.new", nullptr);
     }
 
     void missingManual() {

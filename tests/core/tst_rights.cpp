@@ -8,6 +8,8 @@
 #include "core/schema.h"
 #include "platform/sys/password.h"
 #include "platform/ui/datasetmodel.h"
+#include "platform/ui/guard.h"
+#include "tests/support/allornothing.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -320,6 +322,8 @@ private Q_SLOTS:
         QTest::newRow("another operator clicked") << "click";
         QTest::newRow("the same operator clicked") << "same";
         QTest::newRow("list moved with the keys") << "keys";
+        QTest::newRow("another operator right-clicked") << "right";
+        QTest::newRow("pressed on another operator, released off the list") << "off";
         QTest::newRow("operator added") << "add";
         QTest::newRow("window closed") << "close";
     }
@@ -349,6 +353,21 @@ private Q_SLOTS:
             czszForm->DBGrid1->setFocus();
             QTest::keyClick(czszForm->DBGrid1, Qt::Key_Down);
             shownAfter = "李四";
+        } else if (action == "right" || action == "off") {
+            // through the window, as the platform delivers it, with the buttons held while pressed
+            QWindow *w = czszForm->windowHandle();
+            const QPoint at =
+                czszForm->DBGrid1->viewport()->mapTo(czszForm, cellCentre(czszForm->DBGrid1, 1, 0));
+            if (action == "right") {
+                QTest::mouseClick(w, Qt::RightButton, {}, at);
+            } else {
+                const QPoint away = czszForm->DBGrid2->mapTo(czszForm, czszForm->DBGrid2->rect().center());
+                QTest::mousePress(w, Qt::LeftButton, {}, at);
+                QTest::mouseMove(w, away);
+                QTest::mouseRelease(w, Qt::LeftButton, {}, away);
+            }
+            QCOMPARE(czszForm->DBGrid1->currentIndex().row(), 1);
+            shownAfter = "李四";
         } else if (action == "add") {
             addThroughDialog(ui, "王五", "1", "1");
         } else {
@@ -362,6 +381,62 @@ private Q_SLOTS:
         QCOMPARE(czszForm->ShownOperator(), shownAfter);
         QCOMPARE(stored(db, "李四", "系统设置"), 0);
         if (!shownAfter.isEmpty()) QCOMPARE(czszForm->DBGrid2->cellValue(0, 0).toString(), shownAfter);
+        if (shownAfter == "李四") { // the next tick is the highlighted operator's
+            tick("财务管理");
+            czszForm->reject();
+            QCOMPARE(stored(db, "李四", "财务管理"), 1);
+            QCOMPARE(stored(db, "张三", "财务管理"), 0);
+        }
+        czszForm->reject();
+    }
+
+    // The ticks of one operator reach the database together or not at all; a failed send keeps
+    // them in the grid for the next one.
+    void sendingTicksIsWhole() {
+        TestDatabase db;
+        TestUiScript ui;
+        addOperator(db, "张三", "1", {"顾客开单"});
+        makeForms();
+        czszForm->OpenState();
+        tick("系统设置");
+        tick("顾客开单");
+        tick("财务管理");
+        QVERIFY_ALL_OR_NOTHING(db.connection(), [&] { RunGuarded([] { czszForm->SendRights(); }); });
+        QVERIFY(!norviDMForm->ADOQ_czqx->hasPendingUpdates());
+        QCOMPARE(stored(db, "张三", "系统设置"), 1);
+        QCOMPARE(stored(db, "张三", "顾客开单"), 0);
+        QCOMPARE(stored(db, "张三", "财务管理"), 1);
+        QCOMPARE(czszForm->ShownOperator(), QString("张三"));
+        czszForm->reject();
+    }
+
+    // A send that fails when the highlight moves keeps the ticks and the highlight together.
+    void failedSendKeepsTheOperator() {
+        TestDatabase db;
+        TestUiScript ui;
+        addOperator(db, "张三");
+        addOperator(db, "李四");
+        makeForms();
+        czszForm->OpenState();
+        czszForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(czszForm));
+        tick("系统设置");
+        db.exec(
+            "create trigger refuse before update on [工作人员操作权限] begin select raise(abort, 'refused'); "
+            "end");
+        czszForm->DBGrid1->setFocus();
+        QTest::keyClick(czszForm->DBGrid1, Qt::Key_Down);
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages[0].dbError);
+        QCOMPARE(czszForm->ShownOperator(), QString("张三"));
+        QCOMPARE(norviDMForm->ADODS_gzry->fieldByName("操作人员").asString(), QString("张三"));
+        QCOMPARE(czszForm->DBGrid1->currentIndex().row(), 0);
+        QVERIFY(norviDMForm->ADOQ_czqx->hasPendingUpdates());
+        db.exec("drop trigger refuse");
+        QTest::keyClick(czszForm->DBGrid1, Qt::Key_Down);
+        QCOMPARE(czszForm->ShownOperator(), QString("李四"));
+        QCOMPARE(stored(db, "张三", "系统设置"), 1);
+        QCOMPARE(stored(db, "李四", "系统设置"), 0);
         czszForm->reject();
     }
 
