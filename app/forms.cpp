@@ -31,6 +31,14 @@
 #include "core/windowopeners.h"
 #include "core/xtjs.h"
 #include "core/ysgc.h"
+#include "stock/bsby.h"
+#include "stock/cgjh.h"
+#include "stock/cgjhreport.h"
+#include "stock/cgjhxgsp.h"
+#include "stock/cgjhzjsp.h"
+#include "stock/cgth.h"
+#include "stock/kcdb.h"
+#include "stock/spgl.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -64,6 +72,15 @@ void CreateForms() {
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+    // stock: the goods window, the document windows, the picker, the line dialog and the report
+    spglForm = new TspglForm;
+    cgjhForm = new TcgjhForm;
+    cgthForm = new TcgthForm;
+    kcdbForm = new TkcdbForm;
+    bsbyForm = new TbsbyForm;
+    cgjhzjspForm = new TcgjhzjspForm;
+    cgjhxgspForm = new TcgjhxgspForm;
+    cgjhreportForm = new TcgjhreportForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -77,4 +94,5 @@ void CreateForms() {
     RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
+    RegisterWindowOpener("TspglForm", OpenGoodsWindow);
 }
