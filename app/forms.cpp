@@ -69,18 +69,18 @@ void CreateForms() {
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
+    // stock, in the system's order
+    cgjhreportForm = new TcgjhreportForm;
+    cgjhForm = new TcgjhForm;
+    cgjhzjspForm = new TcgjhzjspForm;
+    cgjhxgspForm = new TcgjhxgspForm;
+    cgthForm = new TcgthForm;
+    spglForm = new TspglForm;
+    kcdbForm = new TkcdbForm;
+    bsbyForm = new TbsbyForm;
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
-    // stock: the goods window, the document windows, the picker, the line dialog and the report
-    spglForm = new TspglForm;
-    cgjhForm = new TcgjhForm;
-    cgthForm = new TcgthForm;
-    kcdbForm = new TkcdbForm;
-    bsbyForm = new TbsbyForm;
-    cgjhzjspForm = new TcgjhzjspForm;
-    cgjhxgspForm = new TcgjhxgspForm;
-    cgjhreportForm = new TcgjhreportForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });

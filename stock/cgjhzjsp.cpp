@@ -34,7 +34,7 @@ TcgjhzjspForm::TcgjhzjspForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("cgjhzjspForm");
     setFixedSize(size());
-    Splitter1->setSizes({380, 300});
+    Splitter1->setSizes({330, 350});
     InstallQuantityBox(Edit2);
     Dataset *list = norviDMForm->ADODS_jhsp;
     DBGrid1->setDataSource(list);
