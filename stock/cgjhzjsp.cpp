@@ -2,7 +2,9 @@
 
 #include "core/gridlook.h"
 #include "core/norviDM.h"
+#include "platform/db/dberror.h"
 #include "platform/db/filter.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/format.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
@@ -119,16 +121,25 @@ void TcgjhzjspForm::BitBtn2Click() {
     double total = 0;
     for (int row = 0; row < basket->recordCount(); ++row)
         total += fieldtext::toFloat(basket->value(row, 5));
-    // The whole basket joins the document in one statement, in the order it was taken.
-    norviDMForm->mainADOC->execute(
-        "insert into [临时货单] ([项目编码],[项目名称],[单位],[单价],[数量],[金额],[当前时间]) "
-        "select [项目编码],[项目名称],[单位],[单价],[数量],[金额],[当前时间] from [临时新增货单] order by "
-        "rowid");
     Dataset *lines = norviDMForm->ADODS_tmphd;
-    if (lines->isActive())
-        lines->requery();
-    else
-        lines->open();
+    try {
+        // The whole basket joins the document at once, in the order it was taken, and the document's
+        // grid shows it before the payable counts it.
+        Transaction tx(norviDMForm->mainADOC);
+        norviDMForm->mainADOC->execute(
+            "insert into [临时货单] ([项目编码],[项目名称],[单位],[单价],[数量],[金额],[当前时间]) "
+            "select [项目编码],[项目名称],[单位],[单价],[数量],[金额],[当前时间] from [临时新增货单] order "
+            "by rowid");
+        if (lines->isActive())
+            lines->requery();
+        else
+            lines->open();
+        tx.commit();
+    } catch (const DbError &) {
+        // the grid must not show lines that were rolled back
+        RunGuarded([lines] { lines->open(); });
+        throw;
+    }
     if (zjms == 1 && cgjhForm) cgjhForm->addToDue(total);
     if (zjms == 2 && cgthForm) cgthForm->addToDue(total);
     accept();

@@ -160,7 +160,13 @@ bool PostStockDocument(const StockDocument &doc, QWidget *receivingBox) {
         ShowMessage("填单日期无效！", MsgIcon::Error);
         return false;
     }
-    WriteStockDocument(doc);
+    try {
+        WriteStockDocument(doc);
+    } catch (const DocumentNumberError &e) {
+        // the day's numbers are used up: nothing was written, the window keeps the document
+        ShowMessage(e.message(), MsgIcon::Error);
+        return false;
+    }
     norviDMForm->ADODS_tmphd->close();
     return true;
 }

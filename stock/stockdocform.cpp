@@ -1,5 +1,6 @@
 #include "stock/stockdocform.h"
 
+#include "core/docnumber.h"
 #include "core/gridlook.h"
 #include "core/login.h"
 #include "core/norviDM.h"
@@ -126,7 +127,12 @@ void TStockDocForm::prepareNew() {
     }
     m.remark->clear();
     m.date->setDate(Today());
-    m.number->setText(ProvisionalDocumentNumber(kind()));
+    try {
+        m.number->setText(ProvisionalDocumentNumber(kind()));
+    } catch (const DocumentNumberError &) {
+        // today's numbers are used up; a document of another day can still be saved
+        m.number->clear();
+    }
     emptyLines();
     layOutLines();
     setButtonsEnabled(true);
@@ -165,9 +171,10 @@ void TStockDocForm::prepareView(Dataset *header) {
             "select [项目编码],[项目名称],[单位],[单价],[数量],[金额],[时间] from [单据明细] "
             "where [货单编号]=:hdbh order by [项目编码],rowid",
             {{"hdbh", number}});
+        // read before the commit, so a failure anywhere leaves the scratch lines as they were
+        lines->open();
         tx.commit();
     }
-    lines->open();
     layOutLines();
     setButtonsEnabled(false);
     if (m.supplierPanel) m.supplierPanel->hide();

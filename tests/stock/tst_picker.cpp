@@ -1,4 +1,5 @@
 #include "tests/stock/tst_stockfixture.h"
+#include "platform/db/faulthook.h"
 #include "tests/support/allornothing.h"
 
 // The goods picker and the line dialog: what they offer, what follows the row in hand, the search,
@@ -267,6 +268,25 @@ private Q_SLOTS:
         cgjhzjspForm->reject();
         QCOMPARE(codes(docLines()), QStringList({"A", "A", "B"}));
         if (!due.isEmpty()) QCOMPARE(w->findChild<CurrencyEdit *>("CurrencyEdit1")->text(), due);
+    }
+
+    // The basket joins the document whole or not at all, and the payable only counts what joined.
+    void basketAllOrNothing() {
+        TestUiScript ui;
+        cgjhForm->prepareNew();
+        PickLines(ui, cgjhForm, cgjhForm->BitBtn1, {{"A", "1"}});
+        cgjhzjspForm->prepare(1, "采购", "商品采购清单");
+        take(ui, "2");
+        list()->locate("项目编码", "B");
+        take(ui, "3");
+        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] {
+            cgjhzjspForm->BitBtn2->click();
+            if (!basket()->isActive()) return; // the completed run closed the picker
+            QCOMPARE(codes(docLines()), QStringList{"A"});
+            QCOMPARE(cgjhForm->CurrencyEdit1->text(), QString("2.50"));
+        });
+        QCOMPARE(codes(docLines()), QStringList({"A", "A", "B"}));
+        QCOMPARE(cgjhForm->CurrencyEdit1->text(), QString("19.50"));
     }
 
     // Changing a line: its price, quantity and amount, and the payable by the difference.

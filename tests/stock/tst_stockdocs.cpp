@@ -276,6 +276,29 @@ private Q_SLOTS:
         QCOMPARE(headers().value(3).section('|', 1, 2), QString("SY202603100002|报溢"));
     }
 
+    void numbersUsedUp() {
+        db->exec("insert into [调拨单号] values ('2026-03-10 00:00:00','DB202603109999')");
+        TestUiScript ui;
+        kcdbForm->prepareNew();
+        QCOMPARE(kcdbForm->Label3->text(), QString());
+        kcdbForm->ComboBox1->setCurrentIndex(1);
+        PickLines(ui, kcdbForm, kcdbForm->BitBtn1, {{"A", "1"}});
+        ui.clear();
+        const QString before = DatabaseDump(db->connection());
+        kcdbForm->BitBtn5->click();
+        QCOMPARE(ui.messages.size(), 2);
+        QVERIFY(ui.messages.last().text.contains("单据号已用完"));
+        QCOMPARE(ui.lastIcon(), MsgIcon::Error);
+        QVERIFY(!ui.messages.last().dbError);
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QVERIFY(kcdbForm->result() != QDialog::Accepted);
+        QCOMPARE(norviDMForm->ADODS_tmphd->recordCount(), 1);
+        // another day still has numbers
+        kcdbForm->DateEdit1->setDate(QDate(2026, 3, 11));
+        kcdbForm->BitBtn5->click();
+        QCOMPARE(headers().value(0).section('|', 1, 1), QString("DB202603110001"));
+    }
+
     // Header, lines, counter row and stock land together or not at all; the window keeps its lines.
     void purchaseAllOrNothing() {
         TestUiScript ui;
@@ -396,6 +419,21 @@ private Q_SLOTS:
         QVERIFY(ShowStoredStockDocument(&header));
         QCOMPARE(ui.modals, QStringList{w->objectName()});
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // The view's lines replace the scratch lines together or not at all.
+    void viewAllOrNothing() {
+        TestUiScript ui;
+        purchaseWithTwoLines(ui);
+        cgjhForm->BitBtn5->click();
+        bsbyForm->prepareNew();
+        PickLines(ui, bsbyForm, bsbyForm->BitBtn1, {{"B", "7"}});
+        Dataset header(db->connection());
+        header.setSql("select * from [单据汇总]");
+        header.open();
+        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] { ShowStoredStockDocument(&header); });
+        QCOMPARE(StockRows(*db, "select [项目编码],[数量] from [临时货单] order by rowid"),
+                 QStringList({"A|10", "B|5"}));
     }
 
     void viewUnknownTypeShowsNothing() {
