@@ -155,11 +155,11 @@ bool PostStockDocument(const StockDocument &doc, QWidget *receivingBox) {
         ShowMessage("货单内容不能为空！", MsgIcon::Error);
         return false;
     }
-    if (!AskOkCancel(StockDocInfo(doc.kind).question)) return false;
     if (!doc.date.isValid()) {
         ShowMessage("填单日期无效！", MsgIcon::Error);
         return false;
     }
+    if (!AskOkCancel(StockDocInfo(doc.kind).question)) return false;
     try {
         WriteStockDocument(doc);
     } catch (const DocumentNumberError &e) {
