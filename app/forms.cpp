@@ -31,6 +31,14 @@
 #include "core/windowopeners.h"
 #include "core/xtjs.h"
 #include "core/ysgc.h"
+#include "stock/bsby.h"
+#include "stock/cgjh.h"
+#include "stock/cgjhreport.h"
+#include "stock/cgjhxgsp.h"
+#include "stock/cgjhzjsp.h"
+#include "stock/cgth.h"
+#include "stock/kcdb.h"
+#include "stock/spgl.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -61,6 +69,15 @@ void CreateForms() {
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
+    // stock, in the system's order
+    cgjhreportForm = new TcgjhreportForm;
+    cgjhForm = new TcgjhForm;
+    cgjhzjspForm = new TcgjhzjspForm;
+    cgjhxgspForm = new TcgjhxgspForm;
+    cgthForm = new TcgthForm;
+    spglForm = new TspglForm;
+    kcdbForm = new TkcdbForm;
+    bsbyForm = new TbsbyForm;
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
@@ -77,4 +94,5 @@ void CreateForms() {
     RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
+    RegisterWindowOpener("TspglForm", OpenGoodsWindow);
 }
