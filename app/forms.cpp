@@ -31,6 +31,19 @@
 #include "core/windowopeners.h"
 #include "core/xtjs.h"
 #include "core/ysgc.h"
+#include "stock/cksz.h"
+#include "stock/ckszs.h"
+#include "stock/djcx.h"
+#include "stock/djhzreport.h"
+#include "stock/djmxreport.h"
+#include "stock/dqkccx.h"
+#include "stock/dqkcreport.h"
+#include "stock/ghsxx.h"
+#include "stock/ghsxxreport.h"
+#include "stock/ghsxxs.h"
+#include "stock/kcbj.h"
+#include "stock/kcbjreport.h"
+#include "stock/yfys.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -61,6 +74,19 @@ void CreateForms() {
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
+    djcxForm = new TdjcxForm;
+    djmxreportForm = new TdjmxreportForm;
+    djhzreportForm = new TdjhzreportForm;
+    yfysForm = new TyfysForm;
+    dqkccxForm = new TdqkccxForm;
+    dqkcreportForm = new TdqkcreportForm;
+    kcbjreportForm = new TkcbjreportForm;
+    kcbjForm = new TkcbjForm;
+    ghsxxsForm = new TghsxxsForm;
+    ghsxxForm = new TghsxxForm;
+    ghsxxreportForm = new TghsxxreportForm;
+    ckszsForm = new TckszsForm;
+    ckszForm = new TckszForm;
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
@@ -77,4 +103,10 @@ void CreateForms() {
     RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
+    // the goods window's stock windows, after their rights
+    RegisterWindowOpener("TdjcxForm", OpenDocumentQuery);
+    RegisterWindowOpener("TdqkccxForm", OpenCurrentStockQuery);
+    RegisterWindowOpener("TkcbjForm", OpenStockAlarm);
+    RegisterWindowOpener("TghsxxForm", OpenSupplierWindow);
+    RegisterWindowOpener("TckszForm", OpenWarehouseWindow);
 }
