@@ -76,7 +76,9 @@ inline bool rowHasColour(DBGrid *grid, int row, const QColor &colour) {
     const QImage img = grid->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint offset = grid->viewport()->mapTo(grid, QPoint(0, 0));
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
-        const QRect r = grid->visualRect(grid->model()->index(row, c)).translated(offset);
+        const QRect r = grid->visualRect(grid->model()->index(row, c))
+                            .intersected(grid->viewport()->rect())
+                            .translated(offset);
         for (int y = r.top(); y <= r.bottom(); ++y)
             for (int x = r.left(); x <= r.right(); ++x)
                 if (img.pixelColor(x, y) == colour) return true;
