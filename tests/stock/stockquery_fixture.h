@@ -14,10 +14,17 @@ struct StockRows {
 
     void goods(const QString &code, const QString &name, double stock, double cost, double alarm = 0,
                const QString &category = "饮料", bool tracked = true) {
-        db.exec("insert into [商品信息] ([项目编码],[项目名称],[预售单价],[单位成本],[项目类别],[单位],"
-                "[是否参与库存计算],[当前库存],[销售总数],[报警库存],[提成比例/金额],[提成类别],[是否允许兑换],"
-                "[兑换积分],[不最低消费],[不打折]) values (:a,:b,10,:c,:k,'瓶',:t,:s,0,:al,0,1,0,0,0,0)",
-                {{"a", code}, {"b", name}, {"c", cost}, {"k", category}, {"t", tracked}, {"s", stock}, {"al", alarm}});
+        db.exec(
+            "insert into [商品信息] ([项目编码],[项目名称],[预售单价],[单位成本],[项目类别],[单位],"
+            "[是否参与库存计算],[当前库存],[销售总数],[报警库存],[提成比例/金额],[提成类别],[是否允许兑换],"
+            "[兑换积分],[不最低消费],[不打折]) values (:a,:b,10,:c,:k,'瓶',:t,:s,0,:al,0,1,0,0,0,0)",
+            {{"a", code},
+             {"b", name},
+             {"c", cost},
+             {"k", category},
+             {"t", tracked},
+             {"s", stock},
+             {"al", alarm}});
     }
     void stock(const QString &code, const QString &warehouse, double quantity) {
         db.exec("insert into [商品库存] ([项目编码],[仓库名称],[数量]) values (:a,:b,:c)",

@@ -26,9 +26,12 @@ class TestDocQuery : public QObject {
     Dataset *lines() { return norviDMForm->ADOQ_djhzmx; }
     Dataset *goods() { return norviDMForm->ADOQ_djmx; }
     Dataset *document() { return norviDMForm->ADOQ_djhzdh; }
-    QDateTime at(int daysFromToday, int hour) { return QDateTime(today.addDays(daysFromToday), QTime(hour, 0)); }
+    QDateTime at(int daysFromToday, int hour) {
+        return QDateTime(today.addDays(daysFromToday), QTime(hour, 0));
+    }
     double stored(const QString &number, const QString &column) {
-        return db->scalar(QString("select [%1] from [单据汇总] where [单号]=:dh").arg(column), {{"dh", number}})
+        return db
+            ->scalar(QString("select [%1] from [单据汇总] where [单号]=:dh").arg(column), {{"dh", number}})
             .toDouble();
     }
     // 付款 or 收款 on the document, answering the payment window with the amount.
@@ -107,15 +110,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("period end included") << -1 << 0 << "全部" << ""
-                                             << QStringList{"DB202603090001", "JH202603100001", "SY202603100001",
-                                                            "SY202603100002", "TH202603100001"};
-        QTest::newRow("losses only") << -1 << 1 << "报损" << "" << QStringList{"SY202603100001"};
-        QTest::newRow("part of a number") << -1 << 1 << "全部" << " 0311 " << QStringList{"JH202603110001"};
-        QTest::newRow("type and number") << -1 << 1 << "进货" << "0310" << QStringList{"JH202603100001"};
-        QTest::newRow("wildcards are literal") << -1 << 1 << "全部" << "JH*" << QStringList{};
-        QTest::newRow("a quote is literal") << -1 << 1 << "全部" << "JH'" << QStringList{};
-        QTest::newRow("reversed period") << 1 << -1 << "全部" << "" << QStringList{};
+        QTest::newRow("period end included")
+            << -1 << 0 << "全部"
+            << ""
+            << QStringList{"DB202603090001", "JH202603100001", "SY202603100001", "SY202603100002",
+                           "TH202603100001"};
+        QTest::newRow("losses only") << -1 << 1 << "报损"
+                                     << "" << QStringList{"SY202603100001"};
+        QTest::newRow("part of a number") << -1 << 1 << "全部"
+                                          << " 0311 " << QStringList{"JH202603110001"};
+        QTest::newRow("type and number") << -1 << 1 << "进货"
+                                         << "0310" << QStringList{"JH202603100001"};
+        QTest::newRow("wildcards are literal") << -1 << 1 << "全部"
+                                               << "JH*" << QStringList{};
+        QTest::newRow("a quote is literal") << -1 << 1 << "全部"
+                                            << "JH'" << QStringList{};
+        QTest::newRow("reversed period") << 1 << -1 << "全部"
+                                         << "" << QStringList{};
     }
     void queryByPeriodTypeAndNumber() {
         QFETCH(int, from);
@@ -199,9 +210,11 @@ private Q_SLOTS:
         book(ui, "JH202603110001", true, 0.1);
         book(ui, "JH202603110001", true, 0.2);
         // stored at cents: exactly what was due, no binary remainder
-        QCOMPARE(db->scalar("select [已付帐款]=[应付帐款] from [单据汇总] where [单号]='JH202603110001'").toInt(), 1);
-        QVERIFY(DocumentSettled(headers()->fieldByName("应付帐款").asFloat(), headers()->fieldByName("已付帐款").asFloat(),
-                                0, 0));
+        QCOMPARE(
+            db->scalar("select [已付帐款]=[应付帐款] from [单据汇总] where [单号]='JH202603110001'").toInt(),
+            1);
+        QVERIFY(DocumentSettled(headers()->fieldByName("应付帐款").asFloat(),
+                                headers()->fieldByName("已付帐款").asFloat(), 0, 0));
     }
 
     void settledAndBooked_data() {
@@ -287,7 +300,8 @@ private Q_SLOTS:
         TestUiScript ui;
         QString seen;
         RegisterWindowOpener("TbsbyForm.view", [&] {
-            seen = headers()->fieldByName("类型").asString() + ":" + columnTexts(lines(), "货单编号").join(",");
+            seen =
+                headers()->fieldByName("类型").asString() + ":" + columnTexts(lines(), "货单编号").join(",");
         });
         OpenDocumentQuery();
         QVERIFY(headers()->locate("单号", "SY202603100002"));
@@ -318,16 +332,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("documents");
-        QTest::newRow("yesterday") << -1 << QTime(0, 0) << -1 << QTime(23, 59, 59) << "全部" << ""
-                                   << QStringList{"DB202603090001", "SY202603100001"};
-        QTest::newRow("morning hours") << 0 << QTime(9, 0) << 0 << QTime(10, 0) << "全部" << ""
-                                       << QStringList{"JH202603100001", "JH202603100001", "TH202603100001"};
-        QTest::newRow("by type") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "调拨" << ""
-                                 << QStringList{"DB202603090001"};
-        QTest::newRow("by name") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "全部" << " 苹果 "
-                                 << QStringList{"JH202603100001", "SY202603100001"};
-        QTest::newRow("type and name") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "报损" << "橙"
-                                       << QStringList{};
+        QTest::newRow("yesterday") << -1 << QTime(0, 0) << -1 << QTime(23, 59, 59) << "全部"
+                                   << "" << QStringList{"DB202603090001", "SY202603100001"};
+        QTest::newRow("morning hours")
+            << 0 << QTime(9, 0) << 0 << QTime(10, 0) << "全部"
+            << "" << QStringList{"JH202603100001", "JH202603100001", "TH202603100001"};
+        QTest::newRow("by type") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "调拨"
+                                 << "" << QStringList{"DB202603090001"};
+        QTest::newRow("by name") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "全部"
+                                 << " 苹果 " << QStringList{"JH202603100001", "SY202603100001"};
+        QTest::newRow("type and name") << -1 << QTime(0, 0) << 0 << QTime(23, 59, 59) << "报损"
+                                       << "橙" << QStringList{};
     }
     void goodsPageByTheMomentLinesWereEntered() {
         QFETCH(int, fromDay);
@@ -350,7 +365,8 @@ private Q_SLOTS:
         }
         djcxForm->BitBtn7->click();
         QCOMPARE(columnTexts(goods(), "货单编号"), documents);
-        QCOMPARE(columnTexts(document(), "单号"), documents.isEmpty() ? QStringList{} : QStringList{documents.first()});
+        QCOMPARE(columnTexts(document(), "单号"),
+                 documents.isEmpty() ? QStringList{} : QStringList{documents.first()});
         QCOMPARE(document()->fieldCount(), 12);
     }
 

@@ -116,9 +116,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no code") << "  " << "新公司" << "单位编号不能为空！";
-        QTest::newRow("no name") << "030" << "  " << "单位名称不能为空！";
-        QTest::newRow("code exists") << " 010 " << "新公司" << "重复的单位编号！";
+        QTest::newRow("no code") << "  "
+                                 << "新公司"
+                                 << "单位编号不能为空！";
+        QTest::newRow("no name") << "030"
+                                 << "  "
+                                 << "单位名称不能为空！";
+        QTest::newRow("code exists") << " 010 "
+                                     << "新公司"
+                                     << "重复的单位编号！";
     }
     void editorRefusesBadInput() {
         QFETCH(QString, code);
@@ -172,7 +178,8 @@ private Q_SLOTS:
         });
         ghsxxForm->SpeedButton2->click();
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(db->scalar("select [单位名称] from [供货商] where [单位编号]='010'").toString(), QString("鲜果批发"));
+        QCOMPARE(db->scalar("select [单位名称] from [供货商] where [单位编号]='010'").toString(),
+                 QString("鲜果批发"));
         QCOMPARE(suppliers()->fieldByName("单位编号").asString(), QString("010"));
         QCOMPARE(dealings()->recordCount(), 0);
         QCOMPARE(rows->count("select count(*) from [单据汇总] where [单位名称]='鲜果行'"), 2);
@@ -184,7 +191,8 @@ private Q_SLOTS:
         select("000");
         ghsxxForm->SpeedButton2->click();
         ghsxxForm->SpeedButton3->click();
-        QCOMPARE(ui.texts(), QStringList({"普通供货商是系统保留名称，不能被修改！", "普通供货商是系统保留名称，不能被删除！"}));
+        QCOMPARE(ui.texts(), QStringList({"普通供货商是系统保留名称，不能被修改！",
+                                          "普通供货商是系统保留名称，不能被删除！"}));
         QCOMPARE(ui.messages[0].icon, MsgIcon::Warning);
         QCOMPARE(ui.messages[1].icon, MsgIcon::Warning);
         QCOMPARE(ui.modals, QStringList{"ghsxxForm"}); // no editor
@@ -196,9 +204,11 @@ private Q_SLOTS:
         // a supplier that happens to carry the name of the internal documents
         supplier("030", "本单位");
         rows->header("DB202603100001", QDate(2026, 3, 10), "调拨", "本单位");
-        rows->line("DB202603100001", "调拨", "G1", "橙汁", 3, 2, QDateTime(QDate(2026, 3, 10), QTime(11, 0)), "本单位");
+        rows->line("DB202603100001", "调拨", "G1", "橙汁", 3, 2, QDateTime(QDate(2026, 3, 10), QTime(11, 0)),
+                   "本单位");
         rows->header("JH202603100009", QDate(2026, 3, 10), "进货", "本单位", 9, 0);
-        rows->line("JH202603100009", "进货", "G1", "橙汁", 1, 9, QDateTime(QDate(2026, 3, 10), QTime(11, 0)), "本单位");
+        rows->line("JH202603100009", "进货", "G1", "橙汁", 1, 9, QDateTime(QDate(2026, 3, 10), QTime(11, 0)),
+                   "本单位");
         OpenSupplierWindow();
         select("030");
         QCOMPARE(dealings()->recordCount(), 2);

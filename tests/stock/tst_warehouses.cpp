@@ -57,15 +57,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("no code") << " " << "酒窖" << "仓库编号不能为空！" << QStringList{"000/主仓库", "001/冷库"};
-        QTest::newRow("no name") << "002" << " " << "仓库名称不能为空！" << QStringList{"000/主仓库", "001/冷库"};
-        QTest::newRow("code exists") << " 001 " << "酒窖" << "重复的仓库编号！"
-                                     << QStringList{"000/主仓库", "001/冷库"};
-        QTest::newRow("added, trimmed") << " 002 " << " 酒窖 " << ""
-                                        << QStringList{"000/主仓库", "001/冷库", "002/酒窖"};
+        QTest::newRow("no code") << " "
+                                 << "酒窖"
+                                 << "仓库编号不能为空！" << QStringList{"000/主仓库", "001/冷库"};
+        QTest::newRow("no name") << "002"
+                                 << " "
+                                 << "仓库名称不能为空！" << QStringList{"000/主仓库", "001/冷库"};
+        QTest::newRow("code exists") << " 001 "
+                                     << "酒窖"
+                                     << "重复的仓库编号！" << QStringList{"000/主仓库", "001/冷库"};
+        QTest::newRow("added, trimmed") << " 002 "
+                                        << " 酒窖 "
+                                        << "" << QStringList{"000/主仓库", "001/冷库", "002/酒窖"};
         // another warehouse may carry the reserved name; it then shares that stock
-        QTest::newRow("reserved name again") << "003" << "主仓库" << ""
-                                             << QStringList{"000/主仓库", "001/冷库", "003/主仓库"};
+        QTest::newRow("reserved name again") << "003"
+                                             << "主仓库"
+                                             << "" << QStringList{"000/主仓库", "001/冷库", "003/主仓库"};
     }
     void editorChecks() {
         QFETCH(QString, code);
@@ -89,7 +96,8 @@ private Q_SLOTS:
         QVERIFY(warehouses()->locate("仓库编号", "000"));
         ckszForm->BitBtn2->click();
         ckszForm->BitBtn3->click();
-        QCOMPARE(ui.texts(), QStringList({"主仓库是系统保留名称，不能被修改！", "主仓库是系统保留名称，不能被删除！"}));
+        QCOMPARE(ui.texts(),
+                 QStringList({"主仓库是系统保留名称，不能被修改！", "主仓库是系统保留名称，不能被删除！"}));
         QCOMPARE(ui.messages[0].icon, MsgIcon::Warning);
         QCOMPARE(stored(), QStringList({"000/主仓库", "001/冷库"}));
     }
