@@ -31,6 +31,11 @@ TdjhzreportForm::TdjhzreportForm(QObject *parent) : QObject(parent), QuickRep1("
                            ReportColumn("已收帐款", "已收帐款", px(70)).total(),
                            ReportColumn("记录人", "记录人", px(70)).summary("------"),
                        });
+    // Document numbers fit their cells at a smaller size.
+    for (const auto &e : QuickRep1.band(BandKind::Detail)->elements()) {
+        e->fontSize(8);
+        if (e->fieldName() == QStringLiteral("日期")) e->dateFormat("yyyy-mm-dd");
+    }
 }
 
 void TdjhzreportForm::Fill(const QString &period) {

@@ -30,6 +30,10 @@ TdjmxreportForm::TdjmxreportForm(QObject *parent) : QObject(parent), QuickRep1("
                            ReportColumn("金额", "金额", px(70)).total(),
                            ReportColumn("发生时间", "时间", px(120)).summary("--------"),
                        });
+    // Document numbers fit their cells at a smaller size.
+    for (const auto &e : QuickRep1.band(BandKind::Detail)->elements()) {
+        e->fontSize(8);
+    }
 }
 
 void TdjmxreportForm::Fill(const QString &period) {
