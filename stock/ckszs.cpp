@@ -5,12 +5,15 @@
 #include "platform/ui/keyfilters.h"
 #include "platform/ui/messages.h"
 
+#include <QLayout>
+
 TckszsForm *ckszsForm = nullptr;
 
 TckszsForm::TckszsForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("ckszsForm");
     InstallEnterAsTab(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }
@@ -58,13 +61,14 @@ void TckszsForm::BitBtn1Click() {
         }
     }
     Dataset *ckxx = norviDMForm->ADODS_ckxx;
-    ckxx->close();
     q->close();
     q->setSql(tjbz ? "insert into [仓库信息] ([仓库编号],[仓库名称]) values(:ckbh,:ckmc)"
                    : "update [仓库信息] set [仓库名称]=:ckmc where [仓库编号]=:ckbh");
     q->setParam("ckbh", code);
     q->setParam("ckmc", name);
     q->execSql();
+    // the list is read again only once the row is written, so a failure leaves it as it was
+    ckxx->close();
     ckxx->open();
     ckxx->locate("仓库编号", code);
     accept();

@@ -5,6 +5,8 @@
 #include "platform/ui/keyfilters.h"
 #include "platform/ui/messages.h"
 
+#include <QLayout>
+
 TghsxxsForm *ghsxxsForm = nullptr;
 
 TghsxxsForm::TghsxxsForm(QWidget *parent) : QDialog(parent) {
@@ -13,6 +15,7 @@ TghsxxsForm::TghsxxsForm(QWidget *parent) : QDialog(parent) {
     // Enter starts a new line in the remarks.
     Memo1->setProperty(kEnterAsTabProperty, false);
     InstallEnterAsTab(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }
@@ -65,7 +68,6 @@ void TghsxxsForm::BitBtn1Click() {
         }
     }
     Dataset *ghs = norviDMForm->ADODS_ghs;
-    ghs->close();
     q->close();
     q->setSql(tjbz ? "insert into [供货商] ([单位编号],[单位名称],[联系人],[联系电话],[联系地址],[备注]) "
                      "values(:dwbh,:dwmc,:lxr,:lxdh,:lxdz,:bz)"
@@ -78,6 +80,8 @@ void TghsxxsForm::BitBtn1Click() {
     q->setParam("lxdz", Edit5->text().trimmed());
     q->setParam("bz", Memo1->toPlainText().trimmed());
     q->execSql();
+    // the list is read again only once the row is written, so a failure leaves it as it was
+    ghs->close();
     savedName = name;
     ghs->open();
     // The saved supplier becomes the selected one, so the dealings below are its own.

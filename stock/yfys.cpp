@@ -5,12 +5,15 @@
 #include "platform/ui/keyfilters.h"
 #include "stock/stockquery.h"
 
+#include <QLayout>
+
 TyfysForm *yfysForm = nullptr;
 
 TyfysForm::TyfysForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("yfysForm");
     InstallEnterAsTab(this);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }

@@ -14,17 +14,22 @@ class TestStockMove : public QObject {
 
     std::unique_ptr<TestDatabase> db;
 
-    void addGoods(const QString &code, bool tracked, const QVariant &stock = 0.0, const QVariant &sold = 0.0) {
-        db->exec("insert into [商品信息] ([项目编码],[项目名称],[预售单价],[是否参与库存计算],[当前库存],[销售总数]) "
+    void addGoods(const QString &code, bool tracked, const QVariant &stock = 0.0,
+                  const QVariant &sold = 0.0) {
+        db->exec("insert into [商品信息] "
+                 "([项目编码],[项目名称],[预售单价],[是否参与库存计算],[当前库存],[销售总数]) "
                  "values (:c,:c,10,:t,:s,:x)",
                  {{"c", code}, {"t", tracked ? 1 : 0}, {"s", stock}, {"x", sold}});
     }
     double goods(const QString &code, const QString &col) {
-        return db->scalar(QStringLiteral("select [%1] from [商品信息] where [项目编码]=:c").arg(col), {{"c", code}})
+        return db
+            ->scalar(QStringLiteral("select [%1] from [商品信息] where [项目编码]=:c").arg(col),
+                     {{"c", code}})
             .toDouble();
     }
     QVariant warehouse(const QString &code, const QString &wh = kMainWarehouse) {
-        return db->scalar("select [数量] from [商品库存] where [项目编码]=:c and [仓库名称]=:w", {{"c", code}, {"w", wh}});
+        return db->scalar("select [数量] from [商品库存] where [项目编码]=:c and [仓库名称]=:w",
+                          {{"c", code}, {"w", wh}});
     }
     template <class F> void inTransaction(F f) {
         Transaction t(db->connection());
@@ -43,10 +48,13 @@ private Q_SLOTS:
         QTest::addColumn<double>("stock");     // [当前库存] after, from 10
         QTest::addColumn<double>("sold");      // [销售总数] after, from 5
         QTest::addColumn<QVariant>("mainRow"); // "主仓库" row after, none before
-        QTest::newRow("first sale of a tracked item") << true << QVariant("2") << true << 8.0 << 7.0 << QVariant(-2.0);
-        QTest::newRow("return line raises stock") << true << QVariant("-1") << true << 11.0 << 4.0 << QVariant(1.0);
+        QTest::newRow("first sale of a tracked item")
+            << true << QVariant("2") << true << 8.0 << 7.0 << QVariant(-2.0);
+        QTest::newRow("return line raises stock")
+            << true << QVariant("-1") << true << 11.0 << 4.0 << QVariant(1.0);
         QTest::newRow("untracked sale") << false << QVariant("3") << true << 10.0 << 8.0 << QVariant();
-        QTest::newRow("redemption is no sale") << true << QVariant(3.0) << false << 7.0 << 5.0 << QVariant(-3.0);
+        QTest::newRow("redemption is no sale")
+            << true << QVariant(3.0) << false << 7.0 << 5.0 << QVariant(-3.0);
         QTest::newRow("untracked redemption") << false << QVariant(3) << false << 10.0 << 5.0 << QVariant();
         QTest::newRow("room-fee quantity") << true << QVariant("---") << true << 10.0 << 5.0 << QVariant();
         QTest::newRow("fraction") << true << QVariant(" 0.5 ") << true << 9.5 << 5.5 << QVariant(-0.5);

@@ -167,6 +167,24 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(dealings(), "单号"), QStringList{"JH202603100003"});
     }
 
+    void aFailedSaveKeepsTheListAndWhatWasTyped() {
+        TestUiScript ui;
+        OpenSupplierWindow();
+        select("020");
+        onEditor(ui, [] {
+            ghsxxsForm->Edit2->setText("乳品公司");
+            faulthook::failAt(1); // the update
+        });
+        ghsxxForm->SpeedButton2->click();
+        faulthook::disarm();
+        QVERIFY(ui.messages.last().dbError);
+        QCOMPARE(db->scalar("select [单位名称] from [供货商] where [单位编号]='020'").toString(),
+                 QString("乳业公司"));
+        QCOMPARE(suppliers()->recordCount(), 3);
+        QCOMPARE(suppliers()->fieldByName("单位编号").asString(), QString("020"));
+        QCOMPARE(ghsxxsForm->Edit2->text(), QString("乳品公司"));
+    }
+
     void changingKeepsTheCodeAndLeavesTheDocumentsUnderTheOldName() {
         TestUiScript ui;
         OpenSupplierWindow();

@@ -1,4 +1,5 @@
 #include "core/norviDM.h"
+#include "platform/db/faulthook.h"
 #include "stock/cksz.h"
 #include "stock/ckszs.h"
 #include "tests/stock/stockquery_fixture.h"
@@ -88,6 +89,25 @@ private Q_SLOTS:
         if (!message.isEmpty()) QCOMPARE(ui.lastIcon(), MsgIcon::Error);
         QCOMPARE(stored(), after);
         QCOMPARE(warehouses()->recordCount(), after.size());
+    }
+
+    void aFailedSaveKeepsTheListAndWhatWasTyped() {
+        TestUiScript ui;
+        OpenWarehouseWindow();
+        ui.onModal["ckszsForm"] = [](QDialog *) {
+            ckszsForm->Edit1->setText("002");
+            ckszsForm->Edit2->setText("酒窖");
+            faulthook::failAt(2); // the insert, after the check of the code
+            ckszsForm->BitBtn1->click();
+            faulthook::disarm();
+            return ckszsForm->result();
+        };
+        ckszForm->BitBtn1->click();
+        QVERIFY(ui.messages.last().dbError);
+        QCOMPARE(stored(), QStringList({"000/主仓库", "001/冷库"}));
+        QVERIFY(warehouses()->isActive());
+        QCOMPARE(warehouses()->recordCount(), 2);
+        QCOMPARE(ckszsForm->Edit2->text(), QString("酒窖"));
     }
 
     void theReservedWarehouseStays() {
