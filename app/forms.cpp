@@ -21,6 +21,7 @@
 #include "core/jbxxreport.h"
 #include "core/login.h"
 #include "core/main.h"
+#include "core/norviDM.h"
 #include "core/relogin.h"
 #include "core/restore.h"
 #include "core/selctdirectory.h"
@@ -39,6 +40,19 @@
 #include "stock/cgth.h"
 #include "stock/kcdb.h"
 #include "stock/spgl.h"
+#include "stock/cksz.h"
+#include "stock/ckszs.h"
+#include "stock/djcx.h"
+#include "stock/djhzreport.h"
+#include "stock/djmxreport.h"
+#include "stock/dqkccx.h"
+#include "stock/dqkcreport.h"
+#include "stock/ghsxx.h"
+#include "stock/ghsxxreport.h"
+#include "stock/ghsxxs.h"
+#include "stock/kcbj.h"
+#include "stock/kcbjreport.h"
+#include "stock/yfys.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -78,6 +92,19 @@ void CreateForms() {
     spglForm = new TspglForm;
     kcdbForm = new TkcdbForm;
     bsbyForm = new TbsbyForm;
+    djcxForm = new TdjcxForm;
+    djmxreportForm = new TdjmxreportForm;
+    djhzreportForm = new TdjhzreportForm;
+    yfysForm = new TyfysForm;
+    dqkccxForm = new TdqkccxForm;
+    dqkcreportForm = new TdqkcreportForm;
+    kcbjreportForm = new TkcbjreportForm;
+    kcbjForm = new TkcbjForm;
+    ghsxxsForm = new TghsxxsForm;
+    ghsxxForm = new TghsxxForm;
+    ghsxxreportForm = new TghsxxreportForm;
+    ckszsForm = new TckszsForm;
+    ckszForm = new TckszForm;
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
@@ -95,4 +122,13 @@ void CreateForms() {
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
     RegisterWindowOpener("TspglForm", OpenGoodsWindow);
+    // the goods window's stock windows, after their rights
+    RegisterWindowOpener("TdjcxForm", OpenDocumentQuery);
+    RegisterWindowOpener("TdqkccxForm", OpenCurrentStockQuery);
+    RegisterWindowOpener("TkcbjForm", OpenStockAlarm);
+    RegisterWindowOpener("TghsxxForm", OpenSupplierWindow);
+    RegisterWindowOpener("TckszForm", OpenWarehouseWindow);
+    // the document query's 明细: the selected header's document, read-only
+    for (const char *key : {"TcgjhForm.view", "TcgthForm.view", "TkcdbForm.view", "TbsbyForm.view"})
+        RegisterWindowOpener(key, [] { ShowStoredStockDocument(norviDMForm->ADOQ_djhz); });
 }

@@ -43,6 +43,7 @@ public:
 #include "core/dm/frontdesk.inc"
 #include "core/dm/members.inc"
 #include "core/dm/stock.inc"
+#include "core/dm/stock_query.inc"
 #include "core/dm/reports.inc"
 
 private:
@@ -57,6 +58,7 @@ private:
     void initFrontdeskStatements();
     void initMembersStatements();
     void initStockStatements();
+    void initStockQueryStatements();
     void initReportsStatements();
 };
 
