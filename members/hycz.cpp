@@ -66,14 +66,17 @@ void ThyczForm::BitBtn1Click() {
     const double paid = RoundCents(CurrencyEdit1->value());
     const double credited = RoundCents(CurrencyEdit2->value());
     const QString operatorName = LoginForm ? LoginForm->czry : QString();
-    const TopUpResult r = PostTopUp(number, name, paid, credited, operatorName);
+    TopUpResult r;
+    PostAndShow([&] { r = PostTopUp(number, name, paid, credited, operatorName); },
+                [&] {
+                    // From the checkout the members window is not open: nothing of it to show.
+                    if (!hyglForm || czms != 1) return;
+                    hyglForm->reopenMembers(number);
+                    hyglForm->showToday(4);
+                });
     stored = true;
     newBalance = r.newBalance;
 
-    if (hyglForm) {
-        if (czms == 1) hyglForm->reopenMembers(number);
-        hyglForm->showToday(4);
-    }
     ShowMessage("充值成功！当前卡内总金额为：" + FormatFloat("0.00", r.newBalance), MsgIcon::Warning);
     hyczreportForm->Fill(number, name, Now(), paid, credited, r.newBalance, operatorName);
     hyczreportForm->QuickRep1Preview();

@@ -251,8 +251,7 @@ void ThyglForm::SpeedButton3Click() {
     if (!hasRows(ds)) return;
     const QString number = ds->fieldByName("会员编号").asString();
     if (!AskOkCancel("删除后将不能恢复，真的要删除？")) return;
-    DeleteMember(number);
-    reopenMembers();
+    PostAndShow([&] { DeleteMember(number); }, [&] { reopenMembers(); });
 }
 
 void ThyglForm::SpeedButton4Click() {
@@ -425,17 +424,19 @@ void ThyglForm::SpeedButton20Click() {
     const qint64 id = ds->fieldByName("编号").asInteger();
     const QString memberNo = ds->fieldByName("会员编号").asString();
     if (!AskOkCancel("确定删除该兑换信息吗？", "删除")) return;
-    ReverseRedemption(id);
-    // The list keeps its period, its filter and its place.
     const int recNo = ds->recNo();
-    ds->close();
-    ds->open();
-    if (!ds->isEmpty()) ds->setRecNo(std::min(recNo, ds->recordCount()));
-    layOutHistory(5);
     const QString current = norviDMForm->ADODS_hyxx->isActive() && !norviDMForm->ADODS_hyxx->isEmpty()
                                 ? norviDMForm->ADODS_hyxx->fieldByName("会员编号").asString()
                                 : memberNo;
-    reopenMembers(current);
+    PostAndShow([&] { ReverseRedemption(id); },
+                [&] {
+                    // The list keeps its period, its filter and its place.
+                    ds->close();
+                    ds->open();
+                    if (!ds->isEmpty()) ds->setRecNo(std::min(recNo, ds->recordCount()));
+                    layOutHistory(5);
+                    reopenMembers(current);
+                });
 }
 
 void ThyglForm::SpeedButton21Click() {

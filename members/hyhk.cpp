@@ -42,12 +42,16 @@ void ThyhkForm::BitBtn1Click() {
         return;
     }
     if (!AskOkCancel("确定换卡吗？")) return;
-    if (!ReplaceCard(Label4->text(), newNo)) {
+    bool replaced = false;
+    PostAndShow([&] { replaced = ReplaceCard(Label4->text(), newNo); },
+                [&] {
+                    if (hyglForm) hyglForm->reopenMembers(replaced ? newNo : Label4->text());
+                });
+    if (!replaced) {
         ShowMessage("该会员卡号已存在，请重新输入！", MsgIcon::Warning);
         Edit2->setFocus();
         return;
     }
-    if (hyglForm) hyglForm->reopenMembers(newNo);
     accept();
 }
 

@@ -278,9 +278,9 @@ void ThyxxForm::BitBtn3Click() {
     q->setParam("yxrq", DateEdit2->date());
     q->setParam("bz", Memo1->toPlainText().trimmed());
     q->setParam("zp", zplj);
-    q->execSql();
-
-    if (hyglForm) hyglForm->reopenMembers(number);
+    PostAndShow([&] { q->execSql(); }, [&] {
+        if (hyglForm) hyglForm->reopenMembers(number);
+    });
     accept();
 }
 

@@ -69,7 +69,13 @@ void ThyzzForm::BitBtn1Click() {
     }
     if (!AskOkCancel("确定转帐吗？")) return;
     const QString operatorName = LoginForm ? LoginForm->czry : QString();
-    const TransferResult r = PostTransfer(sender.number, receiverNo, Edit3->text().trimmed(), amount, operatorName);
+    TransferResult r;
+    PostAndShow([&] { r = PostTransfer(sender.number, receiverNo, Edit3->text().trimmed(), amount, operatorName); },
+                [&] {
+                    if (!hyglForm || r.outcome != TransferOutcome::Done) return;
+                    hyglForm->showToday(3);
+                    hyglForm->reopenMembers(sender.number);
+                });
     switch (r.outcome) {
     case TransferOutcome::NoSender:
     case TransferOutcome::NoReceiver:
@@ -85,10 +91,6 @@ void ThyzzForm::BitBtn1Click() {
         return;
     case TransferOutcome::Done:
         break;
-    }
-    if (hyglForm) {
-        hyglForm->showToday(3);
-        hyglForm->reopenMembers(sender.number);
     }
     ShowMessage("会员转帐成功！", MsgIcon::Warning);
     // Both cards hear of it, through the same switch as a top-up; texts never undo the transfer.

@@ -3,6 +3,7 @@
 #include "core/docnumber.h"
 #include "core/norviDM.h"
 #include "members/memberrules.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -44,6 +45,18 @@ void insertTransferRow(const QString &number, const QString &name, const QString
     q->execSql();
 }
 } // namespace
+
+void PostAndShow(const std::function<void()> &post, const std::function<void()> &show) {
+    try {
+        Transaction tx(norviDMForm->mainADOC);
+        post();
+        show();
+        tx.commit();
+    } catch (const DbError &) {
+        show();
+        throw;
+    }
+}
 
 MemberRow ReadMember(const QString &number) {
     MemberRow m;

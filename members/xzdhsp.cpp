@@ -109,17 +109,19 @@ void TxzdhspForm::BitBtn3Click() {
     for (int row = 0; row < basket->recordCount(); ++row)
         lines.push_back({basket->value(row, 0).toString(), basket->value(row, 1).toString(),
                          basket->value(row, 2).toLongLong(), basket->value(row, 3).toLongLong()});
-    const RedeemResult r = PostRedemption(hybh, hyxm, dqjf, lines);
+    RedeemResult r;
+    PostAndShow([&] { r = PostRedemption(hybh, hyxm, dqjf, lines); },
+                [&] {
+                    if (!hyglForm || r.outcome != RedeemOutcome::Done) return;
+                    hyglForm->showToday(5);
+                    hyglForm->reopenMembers(hybh);
+                });
     if (r.outcome == RedeemOutcome::NotEnoughPoints) {
         dqjf = r.pointsLeft;
         ShowMessage("会员积分不够，无法兑换！", MsgIcon::Warning);
         return;
     }
     dqjf = r.pointsLeft;
-    if (hyglForm) {
-        hyglForm->showToday(5);
-        hyglForm->reopenMembers(hybh);
-    }
     accept();
 }
 
