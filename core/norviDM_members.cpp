@@ -2,10 +2,11 @@
 
 void TnorviDMForm::initMembersStatements() {
     ADODS_hyxx = make("ADODS_hyxx", "select * from [会员信息] order by [会员编号]");
-    ADOQ_hyxf = make("ADOQ_hyxf",
-                     "select [会员编号],[会员姓名],[帐单号],[结帐状态] as [结算状态],[餐台号],[消费金额],"
-                     "[优惠金额],[实收金额],[储值卡] as [储值卡消费],[收款时间] as [结算时间] from [结帐单] "
-                     "where [收款时间]>=:time1 and [收款时间]<=:time2 and [会员编号]<>'*' order by [收款时间]");
+    ADOQ_hyxf =
+        make("ADOQ_hyxf",
+             "select [会员编号],[会员姓名],[帐单号],[结帐状态] as [结算状态],[餐台号],[消费金额],"
+             "[优惠金额],[实收金额],[储值卡] as [储值卡消费],[收款时间] as [结算时间] from [结帐单] "
+             "where [收款时间]>=:time1 and [收款时间]<=:time2 and [会员编号]<>'*' order by [收款时间]");
     ADOQ_hyzz = make("ADOQ_hyzz", "select * from [会员转帐] where [转帐时间]>=:time1 and [转帐时间]<=:time2 "
                                   "order by [转帐时间]");
     ADOQ_hycz = make("ADOQ_hycz", "select * from [会员充值] where [充值时间]>=:time1 and [充值时间]<=:time2 "

@@ -31,7 +31,8 @@ double ReadTopUpRatio() {
     ds->close();
     ds->open();
     double r = 1;
-    if (!ds->isEmpty()) r = TopUpRatio(ds->fieldByName("启用比例").asBoolean(), ds->fieldByName("折对比例").asFloat());
+    if (!ds->isEmpty())
+        r = TopUpRatio(ds->fieldByName("启用比例").asBoolean(), ds->fieldByName("折对比例").asFloat());
     ds->close();
     return r;
 }

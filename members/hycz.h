@@ -10,8 +10,8 @@ class ThyczForm : public QDialog, public Ui::ThyczForm {
 public:
     explicit ThyczForm(QWidget *parent = nullptr);
 
-    int czms = 0;      // 1: members window; 2: checkout
-    double ratio = 1;  // cash to credit
+    int czms = 0;          // 1: members window; 2: checkout
+    double ratio = 1;      // cash to credit
     bool stored = false;   // a top-up was stored by the last showing
     double newBalance = 0; // the card's balance after it
 

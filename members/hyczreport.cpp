@@ -10,7 +10,7 @@ struct Row {
     const char *caption;
     const char *name;
 };
-const Row kRows[] = {{"会员编号：", "hybh"},     {"会员姓名：", "hyxm"},  {"充值时间：", "czsj"},
+const Row kRows[] = {{"会员编号：", "hybh"},     {"会员姓名：", "hyxm"},   {"充值时间：", "czsj"},
                      {"本次充值金额：", "czje"}, {"折兑后金额：", "dhje"}, {"卡内总金额：", "knze"},
                      {"收款人：", "skr"}};
 constexpr double kCaptionWidth = 22;

@@ -38,7 +38,8 @@ struct Width {
     int width;
 };
 
-void layOut(DBGrid *grid, std::initializer_list<Width> widths, std::initializer_list<const char *> hidden = {}) {
+void layOut(DBGrid *grid, std::initializer_list<Width> widths,
+            std::initializer_list<const char *> hidden = {}) {
     for (const Width &w : widths) {
         const int i = grid->columnIndex(QString::fromUtf8(w.field));
         if (i >= 0) grid->column(i).width = w.width;
@@ -62,9 +63,9 @@ ThyglForm::ThyglForm(QWidget *parent) : QDialog(parent) {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    const QList<QPair<QString, QString>> items = {{"所有帐单", ""},        {"结帐帐单", "已结帐"},
-                                                  {"挂帐帐单", "挂帐"},    {"免费帐单", "免费"},
-                                                  {"已退帐单", "退单"},    {"会员充值", "充值卡充值"}};
+    const QList<QPair<QString, QString>> items = {{"所有帐单", ""},     {"结帐帐单", "已结帐"},
+                                                  {"挂帐帐单", "挂帐"}, {"免费帐单", "免费"},
+                                                  {"已退帐单", "退单"}, {"会员充值", "充值卡充值"}};
     QAction **actions[] = {&N1, &N2, &N3, &N4, &N5, &N6};
     for (int i = 0; i < items.size(); ++i) {
         QAction *a = PopupMenu1->addAction(items[i].first);
@@ -114,9 +115,19 @@ ThyglForm::ThyglForm(QWidget *parent) : QDialog(parent) {
 
 void ThyglForm::applyMembersLayout() {
     layOut(DBGrid1,
-           {{"会员编号", 65}, {"会员姓名", 65}, {"性别", 40}, {"会员卡类型", 70}, {"储值卡余额", 70},
-            {"会员等级", 65}, {"当前积分", 65}, {"累计消费金额", 80}, {"生日", 65}, {"电话", 80},
-            {"登记日期", 65}, {"当前状态", 65}, {"备注", 120}},
+           {{"会员编号", 65},
+            {"会员姓名", 65},
+            {"性别", 40},
+            {"会员卡类型", 70},
+            {"储值卡余额", 70},
+            {"会员等级", 65},
+            {"当前积分", 65},
+            {"累计消费金额", 80},
+            {"生日", 65},
+            {"电话", 80},
+            {"登记日期", 65},
+            {"当前状态", 65},
+            {"备注", 120}},
            {"储值卡打折", "消费积分", "密码", "生日格式", "永久会员", "有效日期", "照片"});
 }
 
@@ -131,22 +142,43 @@ void ThyglForm::reopenMembers(const QString &memberNo) {
 void ThyglForm::layOutHistory(int page) {
     switch (page) {
     case 2:
-        layOut(DBGrid2, {{"会员编号", 80}, {"会员姓名", 80}, {"帐单号", 90}, {"结算状态", 80}, {"餐台号", 80},
-                         {"消费金额", 70}, {"优惠金额", 70}, {"实收金额", 70}, {"储值卡消费", 80},
+        layOut(DBGrid2, {{"会员编号", 80},
+                         {"会员姓名", 80},
+                         {"帐单号", 90},
+                         {"结算状态", 80},
+                         {"餐台号", 80},
+                         {"消费金额", 70},
+                         {"优惠金额", 70},
+                         {"实收金额", 70},
+                         {"储值卡消费", 80},
                          {"结算时间", 126}});
         break;
     case 3:
-        layOut(DBGrid3, {{"会员编号", 120}, {"会员姓名", 120}, {"转帐类型", 120}, {"转帐金额", 120},
-                         {"转帐时间", 230}, {"经手人", 120}});
+        layOut(DBGrid3, {{"会员编号", 120},
+                         {"会员姓名", 120},
+                         {"转帐类型", 120},
+                         {"转帐金额", 120},
+                         {"转帐时间", 230},
+                         {"经手人", 120}});
         break;
     case 4:
-        layOut(DBGrid4, {{"会员编号", 120}, {"会员姓名", 120}, {"充值时间", 230}, {"本次充值金额", 120},
-                         {"折兑后金额", 120}, {"收款人", 120}});
+        layOut(DBGrid4, {{"会员编号", 120},
+                         {"会员姓名", 120},
+                         {"充值时间", 230},
+                         {"本次充值金额", 120},
+                         {"折兑后金额", 120},
+                         {"收款人", 120}});
         break;
     case 5:
         layOut(DBGrid5,
-               {{"会员编号", 95}, {"会员姓名", 95}, {"兑换时间", 129}, {"项目编码", 95}, {"项目名称", 129},
-                {"兑换数量", 95}, {"兑换分数", 95}, {"剩余积分", 95}},
+               {{"会员编号", 95},
+                {"会员姓名", 95},
+                {"兑换时间", 129},
+                {"项目编码", 95},
+                {"项目名称", 129},
+                {"兑换数量", 95},
+                {"兑换分数", 95},
+                {"剩余积分", 95}},
                {"编号"});
         break;
     default:

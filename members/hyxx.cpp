@@ -56,9 +56,9 @@ ThyxxForm::ThyxxForm(QWidget *parent) : QDialog(parent) {
     Image1->installEventFilter(this);
 
     choosePhotoFile = [this] {
-        return QFileDialog::getOpenFileName(this, "选择照片",
-                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                            "图片 (*.bmp *.jpg *.jpeg *.png *.gif)");
+        return QFileDialog::getOpenFileName(
+            this, "选择照片", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+            "图片 (*.bmp *.jpg *.jpeg *.png *.gif)");
     };
 
     connect(ComboBox3, &QComboBox::currentIndexChanged, this, Guarded([this] { ComboBox3Change(); }));
@@ -249,10 +249,11 @@ void ThyxxForm::BitBtn3Click() {
     q->close();
     q->clearParams();
     if (tjbz) {
-        q->setSql("insert into [会员信息] ([会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],"
-                  "[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],[生日],[生日格式],[电话],[登记日期],"
-                  "[当前状态],[永久会员],[有效日期],[备注],[照片]) values(:hybh,:hyxm,:xb,:hyklx,:czkye,:czkdz,"
-                  ":hydj,:dqjf,:xfjf,:ljxfje,:mm,:sr,:srgs,:dh,:djrq,:dqzt,:yjhy,:yxrq,:bz,:zp)");
+        q->setSql(
+            "insert into [会员信息] ([会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],"
+            "[会员等级],[当前积分],[消费积分],[累计消费金额],[密码],[生日],[生日格式],[电话],[登记日期],"
+            "[当前状态],[永久会员],[有效日期],[备注],[照片]) values(:hybh,:hyxm,:xb,:hyklx,:czkye,:czkdz,"
+            ":hydj,:dqjf,:xfjf,:ljxfje,:mm,:sr,:srgs,:dh,:djrq,:dqzt,:yjhy,:yxrq,:bz,:zp)");
         q->setParam("hyklx", cardType);
         q->setParam("czkye", 0.0);
         q->setParam("ljxfje", 0.0);
@@ -278,9 +279,10 @@ void ThyxxForm::BitBtn3Click() {
     q->setParam("yxrq", DateEdit2->date());
     q->setParam("bz", Memo1->toPlainText().trimmed());
     q->setParam("zp", zplj);
-    PostAndShow([&] { q->execSql(); }, [&] {
-        if (hyglForm) hyglForm->reopenMembers(number);
-    });
+    PostAndShow([&] { q->execSql(); },
+                [&] {
+                    if (hyglForm) hyglForm->reopenMembers(number);
+                });
     accept();
 }
 

@@ -70,12 +70,13 @@ void ThyzzForm::BitBtn1Click() {
     if (!AskOkCancel("确定转帐吗？")) return;
     const QString operatorName = LoginForm ? LoginForm->czry : QString();
     TransferResult r;
-    PostAndShow([&] { r = PostTransfer(sender.number, receiverNo, Edit3->text().trimmed(), amount, operatorName); },
-                [&] {
-                    if (!hyglForm || r.outcome != TransferOutcome::Done) return;
-                    hyglForm->showToday(3);
-                    hyglForm->reopenMembers(sender.number);
-                });
+    PostAndShow(
+        [&] { r = PostTransfer(sender.number, receiverNo, Edit3->text().trimmed(), amount, operatorName); },
+        [&] {
+            if (!hyglForm || r.outcome != TransferOutcome::Done) return;
+            hyglForm->showToday(3);
+            hyglForm->reopenMembers(sender.number);
+        });
     switch (r.outcome) {
     case TransferOutcome::NoSender:
     case TransferOutcome::NoReceiver:
@@ -96,12 +97,13 @@ void ThyzzForm::BitBtn1Click() {
     // Both cards hear of it, through the same switch as a top-up; texts never undo the transfer.
     if (mainForm && mainForm->czdx && mainForm->dlzt == QStringLiteral("已登录")) {
         const QDateTime now = Now();
-        const QString when = QString("%1月%2日 %3").arg(now.date().month()).arg(now.date().day()).arg(now.toString("hh:mm"));
+        const QString when =
+            QString("%1月%2日 %3").arg(now.date().month()).arg(now.date().day()).arg(now.toString("hh:mm"));
         const QString sign = "元【" + mainForm->dxqm + "】";
         SendMemberSms(sender.phone, "会员：" + sender.name + "(" + sender.number + ")于" + when + "转出￥" +
                                         FormatFloat("0.00", amount) + sign);
-        SendMemberSms(MemberPhone(receiverNo), "会员：" + Edit3->text().trimmed() + "(" + receiverNo + ")于" + when +
-                                                   "转入￥" + FormatFloat("0.00", amount) + sign);
+        SendMemberSms(MemberPhone(receiverNo), "会员：" + Edit3->text().trimmed() + "(" + receiverNo + ")于" +
+                                                   when + "转入￥" + FormatFloat("0.00", amount) + sign);
     }
     accept();
 }

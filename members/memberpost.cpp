@@ -34,8 +34,9 @@ void setPoints(const QString &number, qint64 points) {
 
 void insertTransferRow(const QString &number, const QString &name, const QString &kind, double amount,
                        const QDateTime &when, const QString &operatorName) {
-    Dataset *q = change("insert into [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间],[经手人]) "
-                        "values(:hybh,:hyxm,:zzlx,:zzje,:zzsj,:jsr)");
+    Dataset *q =
+        change("insert into [会员转帐] ([会员编号],[会员姓名],[转帐类型],[转帐金额],[转帐时间],[经手人]) "
+               "values(:hybh,:hyxm,:zzlx,:zzje,:zzsj,:jsr)");
     q->setParam("hybh", number);
     q->setParam("hyxm", name);
     q->setParam("zzlx", kind);
@@ -90,8 +91,9 @@ TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double
     setBalance(memberNo, r.newBalance);
 
     const QDateTime now = Now();
-    Dataset *q = change("insert into [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额],[折兑后金额],[收款人]) "
-                        "values(:hybh,:hyxm,:czsj,:czje,:dhje,:skr)");
+    Dataset *q = change(
+        "insert into [会员充值] ([会员编号],[会员姓名],[充值时间],[本次充值金额],[折兑后金额],[收款人]) "
+        "values(:hybh,:hyxm,:czsj,:czje,:dhje,:skr)");
     q->setParam("hybh", memberNo);
     q->setParam("hyxm", memberName);
     q->setParam("czsj", now);
@@ -101,10 +103,12 @@ TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double
     q->execSql();
 
     r.billNo = IssueDocumentNumber("ZD", Today());
-    q = change("insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],[签单人],"
-               "[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],[结帐状态],"
-               "[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,:xfje,:yhje,:ssje,:jd,:jdr,:skfs,"
-               ":xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,:hybh,:hyxm,:jzbz)");
+    q = change(
+        "insert into [结帐单] "
+        "([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],[签单人],"
+        "[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],[结帐状态],"
+        "[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,:xfje,:yhje,:ssje,:jd,:jdr,:skfs,"
+        ":xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,:hybh,:hyxm,:jzbz)");
     q->setParam("zdh", r.billNo);
     q->setParam("cth", "*");
     q->setParam("yj", 0.0);
@@ -173,7 +177,8 @@ bool ReplaceCard(const QString &oldNo, const QString &newNo) {
     if (ReadMember(newNo).found) return false;
     static const char *tables[] = {"兑换商品记录", "会员充值", "会员转帐", "结帐单", "会员信息"};
     for (const char *t : tables) {
-        Dataset *q = change(QString("update [%1] set [会员编号]=:hybh2 where [会员编号]=:hybh1").arg(QString::fromUtf8(t)));
+        Dataset *q = change(
+            QString("update [%1] set [会员编号]=:hybh2 where [会员编号]=:hybh1").arg(QString::fromUtf8(t)));
         q->setParam("hybh1", oldNo);
         q->setParam("hybh2", newNo);
         q->execSql();
@@ -209,8 +214,9 @@ RedeemResult PostRedemption(const QString &memberNo, const QString &memberName, 
     }
     const QDateTime now = Now();
     for (const RedeemLine &l : basket) {
-        Dataset *q = change("insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],"
-                            "[兑换数量],[兑换分数],[剩余积分]) values(:hybh,:hyxm,:dhsj,:xmbm,:xmmc,:dhsl,:dhfs,:syjf)");
+        Dataset *q = change(
+            "insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],"
+            "[兑换数量],[兑换分数],[剩余积分]) values(:hybh,:hyxm,:dhsj,:xmbm,:xmmc,:dhsl,:dhfs,:syjf)");
         q->setParam("hybh", memberNo);
         q->setParam("hyxm", memberName);
         q->setParam("dhsj", now);

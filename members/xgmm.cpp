@@ -42,9 +42,10 @@ void TxgmmForm::BitBtn1Click() {
     q->setSql("update [会员信息] set [密码]=:mm where [会员编号]=:hybh");
     q->setParam("mm", StoredCardPassword(Edit3->text()));
     q->setParam("hybh", m.number);
-    PostAndShow([&] { q->execSql(); }, [&] {
-        if (hyglForm) hyglForm->reopenMembers(m.number);
-    });
+    PostAndShow([&] { q->execSql(); },
+                [&] {
+                    if (hyglForm) hyglForm->reopenMembers(m.number);
+                });
     ShowMessage("密码修改成功！", MsgIcon::Warning);
     accept();
 }

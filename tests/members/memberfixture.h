@@ -74,9 +74,12 @@ inline Member card(const QString &number, const QString &name, const QString &ca
 }
 
 inline void addMember(TestDatabase &db, const Member &m) {
-    db.exec("insert into [会员信息] ([会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],[会员等级],"
-            "[当前积分],[消费积分],[累计消费金额],[密码],[生日],[生日格式],[电话],[登记日期],[当前状态],[永久会员],"
-            "[有效日期],[备注],[照片]) values (:no,:name,'男',:type,:bal,0,:lvl,:pts,1,0,:pw,'1980-01-01 00:00:00',"
+    db.exec("insert into [会员信息] "
+            "([会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],[会员等级],"
+            "[当前积分],[消费积分],[累计消费金额],[密码],[生日],[生日格式],[电话],[登记日期],[当前状态],["
+            "永久会员],"
+            "[有效日期],[备注],[照片]) values (:no,:name,'男',:type,:bal,0,:lvl,:pts,1,0,:pw,'1980-01-01 "
+            "00:00:00',"
             "'01-01',:phone,'2024-01-01 00:00:00','可用',1,'2025-01-01 00:00:00','','')",
             {{"no", m.number},
              {"name", m.name},
@@ -95,8 +98,10 @@ inline void addLevel(TestDatabase &db, const QString &name, qint64 initialPoints
 // A goods item; `tracked` items move stock.
 inline void addGoods(TestDatabase &db, const QString &code, const QString &name, bool tracked, double stock,
                      bool redeemable, qint64 points) {
-    db.exec("insert into [商品信息] ([项目编码],[项目名称],[预售单价],[单位成本],[项目类别],[单位],[是否参与库存计算],"
-            "[当前库存],[销售总数],[报警库存],[提成比例/金额],[提成类别],[是否允许兑换],[兑换积分],[不最低消费],[不打折]) "
+    db.exec("insert into [商品信息] "
+            "([项目编码],[项目名称],[预售单价],[单位成本],[项目类别],[单位],[是否参与库存计算],"
+            "[当前库存],[销售总数],[报警库存],[提成比例/"
+            "金额],[提成类别],[是否允许兑换],[兑换积分],[不最低消费],[不打折]) "
             "values (:c,:n,10,5,'饮品','瓶',:t,:s,0,0,0,1,:r,:p,0,0)",
             {{"c", code}, {"n", name}, {"t", tracked}, {"s", stock}, {"r", redeemable}, {"p", points}});
 }

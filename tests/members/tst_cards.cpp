@@ -57,21 +57,23 @@ private Q_SLOTS:
     void addOpensEmpty() {
         TestUiScript ui;
         hyglForm->prepare();
-        ui.onModal["hyxxForm"] = modal([&] {
-            QVERIFY(hyxxForm->tjbz);
-            QVERIFY(hyxxForm->Edit1->isEnabled() && hyxxForm->ComboBox3->isEnabled());
-            QCOMPARE(hyxxForm->ComboBox3->currentText(), QString("折扣卡"));
-            QCOMPARE(hyxxForm->ComboBox1->currentText(), QString("男"));
-            QCOMPARE(hyxxForm->ComboBox2->currentText(), QString("可用"));
-            QCOMPARE(hyxxForm->ComboBox4->currentText(), QString("金卡"));
-            QCOMPARE(hyxxForm->Edit4->text(), QString("100"));
-            QCOMPARE(hyxxForm->DateEdit1->text(), QString("1980-01-01"));
-            QCOMPARE(hyxxForm->DateEdit2->text(), QString("2025-03-15"));
-            QVERIFY(!hyxxForm->Edit5->isEnabled() && !hyxxForm->Edit6->isEnabled());
-            QVERIFY(!hyxxForm->DateEdit2->isEnabled());
-            QVERIFY(!hyxxForm->CheckBox3->isEnabled());
-            QVERIFY(hyxxForm->CheckBox1->isEnabled() && !hyxxForm->CheckBox1->isChecked());
-        }, QDialog::Rejected);
+        ui.onModal["hyxxForm"] = modal(
+            [&] {
+                QVERIFY(hyxxForm->tjbz);
+                QVERIFY(hyxxForm->Edit1->isEnabled() && hyxxForm->ComboBox3->isEnabled());
+                QCOMPARE(hyxxForm->ComboBox3->currentText(), QString("折扣卡"));
+                QCOMPARE(hyxxForm->ComboBox1->currentText(), QString("男"));
+                QCOMPARE(hyxxForm->ComboBox2->currentText(), QString("可用"));
+                QCOMPARE(hyxxForm->ComboBox4->currentText(), QString("金卡"));
+                QCOMPARE(hyxxForm->Edit4->text(), QString("100"));
+                QCOMPARE(hyxxForm->DateEdit1->text(), QString("1980-01-01"));
+                QCOMPARE(hyxxForm->DateEdit2->text(), QString("2025-03-15"));
+                QVERIFY(!hyxxForm->Edit5->isEnabled() && !hyxxForm->Edit6->isEnabled());
+                QVERIFY(!hyxxForm->DateEdit2->isEnabled());
+                QVERIFY(!hyxxForm->CheckBox3->isEnabled());
+                QVERIFY(hyxxForm->CheckBox1->isEnabled() && !hyxxForm->CheckBox1->isChecked());
+            },
+            QDialog::Rejected);
         hyglForm->SpeedButton1->click();
         QCOMPARE(ui.modals, QStringList{"hyxxForm"});
     }
@@ -102,11 +104,12 @@ private Q_SLOTS:
         hyxxForm->BitBtn3->click();
         QVERIFY(ui.messages.isEmpty());
         QCOMPARE(hyxxForm->result(), int(QDialog::Accepted));
-        QCOMPARE(rows(*db, "select [会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],[会员等级],"
-                           "[当前积分],[消费积分],[累计消费金额],[生日],[生日格式],[电话],[登记日期],[当前状态],"
-                           "[永久会员],[有效日期],[备注],[照片] from [会员信息] where [会员编号]='3001'"),
-                 QStringList{"3001|孙七|女|储值卡|0|True|银卡|50|True|0|1992-07-09 00:00:00|07-09|13911112222|"
-                             "2024-03-15 00:00:00|可用|False|2026-01-31 00:00:00|常客|"});
+        QCOMPARE(
+            rows(*db, "select [会员编号],[会员姓名],[性别],[会员卡类型],[储值卡余额],[储值卡打折],[会员等级],"
+                      "[当前积分],[消费积分],[累计消费金额],[生日],[生日格式],[电话],[登记日期],[当前状态],"
+                      "[永久会员],[有效日期],[备注],[照片] from [会员信息] where [会员编号]='3001'"),
+            QStringList{"3001|孙七|女|储值卡|0|True|银卡|50|True|0|1992-07-09 00:00:00|07-09|13911112222|"
+                        "2024-03-15 00:00:00|可用|False|2026-01-31 00:00:00|常客|"});
         const QString stored = memberValue(*db, "3001", "密码").toString();
         QVERIFY(stored.startsWith("pbkdf2-sha256$"));
         QVERIFY(CardPasswordMatches("1357", stored));
@@ -137,17 +140,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("icon");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("no number") << "  " << "" << "" << "会员编号不能为空！" << int(MsgIcon::Error) << "Edit1";
-        QTest::newRow("the walk-in marker") << "*" << "" << "" << "该会员编号不能使用！" << int(MsgIcon::Warning)
-                                            << "Edit1";
-        QTest::newRow("the walk-in text") << "普通宾客" << "" << "" << "该会员编号不能使用！" << int(MsgIcon::Warning)
-                                          << "Edit1";
-        QTest::newRow("the no-row key") << "XXXYYYZZZ" << "" << "" << "该会员编号不能使用！"
-                                        << int(MsgIcon::Warning) << "Edit1";
-        QTest::newRow("passwords differ") << "3003" << "12" << "13" << "两次输入的密码不一致，请重新输入！"
-                                          << int(MsgIcon::Warning) << "Edit5";
-        QTest::newRow("number taken") << " 1001 " << "" << "" << "该会员编号已存在！" << int(MsgIcon::Warning)
-                                      << "Edit1";
+        QTest::newRow("no number") << "  "
+                                   << ""
+                                   << ""
+                                   << "会员编号不能为空！" << int(MsgIcon::Error) << "Edit1";
+        QTest::newRow("the walk-in marker") << "*"
+                                            << ""
+                                            << ""
+                                            << "该会员编号不能使用！" << int(MsgIcon::Warning) << "Edit1";
+        QTest::newRow("the walk-in text") << "普通宾客"
+                                          << ""
+                                          << ""
+                                          << "该会员编号不能使用！" << int(MsgIcon::Warning) << "Edit1";
+        QTest::newRow("the no-row key") << "XXXYYYZZZ"
+                                        << ""
+                                        << ""
+                                        << "该会员编号不能使用！" << int(MsgIcon::Warning) << "Edit1";
+        QTest::newRow("passwords differ")
+            << "3003"
+            << "12"
+            << "13"
+            << "两次输入的密码不一致，请重新输入！" << int(MsgIcon::Warning) << "Edit5";
+        QTest::newRow("number taken") << " 1001 "
+                                      << ""
+                                      << ""
+                                      << "该会员编号已存在！" << int(MsgIcon::Warning) << "Edit1";
     }
     void addRefusals() {
         QFETCH(QString, number);
@@ -181,22 +198,24 @@ private Q_SLOTS:
                  {{"p", picture()}});
         TestUiScript ui;
         openOn("1001");
-        ui.onModal["hyxxForm"] = modal([&] {
-            QVERIFY(!hyxxForm->tjbz);
-            QCOMPARE(hyxxForm->Edit1->text(), QString("1001"));
-            QVERIFY(!hyxxForm->Edit1->isEnabled() && !hyxxForm->ComboBox3->isEnabled());
-            QCOMPARE(hyxxForm->ComboBox3->currentText(), QString("储值卡"));
-            QCOMPARE(hyxxForm->ComboBox4->currentText(), QString("银卡"));
-            // the stored points, not the level's initial points: loading is no level change
-            QCOMPARE(hyxxForm->Edit4->text(), QString("320"));
-            // the stored password never comes back into the boxes
-            QVERIFY(hyxxForm->Edit5->text().isEmpty() && hyxxForm->Edit6->text().isEmpty());
-            QVERIFY(!hyxxForm->CheckBox1->isEnabled() && !hyxxForm->Edit5->isEnabled());
-            QVERIFY(hyxxForm->CheckBox2->isChecked() && hyxxForm->DateEdit2->isEnabled());
-            QCOMPARE(hyxxForm->DateEdit2->text(), QString("2025-01-01"));
-            QVERIFY(hyxxForm->CheckBox3->isChecked() && hyxxForm->CheckBox3->isEnabled());
-            QVERIFY(!hyxxForm->Image1->pixmap().isNull());
-        }, QDialog::Rejected);
+        ui.onModal["hyxxForm"] = modal(
+            [&] {
+                QVERIFY(!hyxxForm->tjbz);
+                QCOMPARE(hyxxForm->Edit1->text(), QString("1001"));
+                QVERIFY(!hyxxForm->Edit1->isEnabled() && !hyxxForm->ComboBox3->isEnabled());
+                QCOMPARE(hyxxForm->ComboBox3->currentText(), QString("储值卡"));
+                QCOMPARE(hyxxForm->ComboBox4->currentText(), QString("银卡"));
+                // the stored points, not the level's initial points: loading is no level change
+                QCOMPARE(hyxxForm->Edit4->text(), QString("320"));
+                // the stored password never comes back into the boxes
+                QVERIFY(hyxxForm->Edit5->text().isEmpty() && hyxxForm->Edit6->text().isEmpty());
+                QVERIFY(!hyxxForm->CheckBox1->isEnabled() && !hyxxForm->Edit5->isEnabled());
+                QVERIFY(hyxxForm->CheckBox2->isChecked() && hyxxForm->DateEdit2->isEnabled());
+                QCOMPARE(hyxxForm->DateEdit2->text(), QString("2025-01-01"));
+                QVERIFY(hyxxForm->CheckBox3->isChecked() && hyxxForm->CheckBox3->isEnabled());
+                QVERIFY(!hyxxForm->Image1->pixmap().isNull());
+            },
+            QDialog::Rejected);
         hyglForm->SpeedButton2->click();
         QCOMPARE(ui.modals, QStringList{"hyxxForm"});
         // a double click on the list is the same command
@@ -218,9 +237,11 @@ private Q_SLOTS:
         QVERIFY(!hyxxForm->DateEdit2->isEnabled());
         hyxxForm->BitBtn3->click();
         QVERIFY(ui.messages.isEmpty());
-        QCOMPARE(rows(*db, "select [会员编号],[会员姓名],[会员卡类型],[储值卡余额],[会员等级],[当前积分],[当前状态],"
-                           "[永久会员],[登记日期] from [会员信息] where [会员编号]='1001'"),
-                 QStringList{"1001|李四四|储值卡|80|银卡|50|停用|True|2024-01-01 00:00:00"});
+        QCOMPARE(
+            rows(*db,
+                 "select [会员编号],[会员姓名],[会员卡类型],[储值卡余额],[会员等级],[当前积分],[当前状态],"
+                 "[永久会员],[登记日期] from [会员信息] where [会员编号]='1001'"),
+            QStringList{"1001|李四四|储值卡|80|银卡|50|停用|True|2024-01-01 00:00:00"});
         QCOMPARE(memberValue(*db, "1001", "密码").toString(), password);
     }
 
@@ -228,9 +249,9 @@ private Q_SLOTS:
         db->exec("delete from [会员信息]");
         TestUiScript ui;
         hyglForm->prepare();
-        for (QPushButton *b : {hyglForm->SpeedButton2, hyglForm->SpeedButton3, hyglForm->SpeedButton4,
-                               hyglForm->SpeedButton5, hyglForm->SpeedButton6, hyglForm->SpeedButton7,
-                               hyglForm->SpeedButton23})
+        for (QPushButton *b :
+             {hyglForm->SpeedButton2, hyglForm->SpeedButton3, hyglForm->SpeedButton4, hyglForm->SpeedButton5,
+              hyglForm->SpeedButton6, hyglForm->SpeedButton7, hyglForm->SpeedButton23})
             b->click();
         QVERIFY(ui.messages.isEmpty());
         QVERIFY(ui.modals.isEmpty());
@@ -277,15 +298,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("again");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("typedLater"); // the password that opens the card afterwards
-        QTest::newRow("changed") << "1001" << "8642" << " 9753 " << "9753" << QStringList{"密码修改成功！"}
-                                 << "9753";
-        QTest::newRow("removed") << "1001" << "8642" << "" << "" << QStringList{"密码修改成功！"} << "";
-        QTest::newRow("a card without one gets one") << "2001" << "" << "11" << "11"
-                                                     << QStringList{"密码修改成功！"} << "11";
-        QTest::newRow("wrong old password") << "1001" << "8641" << "1" << "1"
-                                            << QStringList{"您输入的旧密码不正确，请重新输入！"} << "8642";
-        QTest::newRow("new ones differ") << "1001" << "8642" << "1" << "2"
-                                         << QStringList{"两次输入的密码不一致，请重新输入！"} << "8642";
+        QTest::newRow("changed") << "1001"
+                                 << "8642"
+                                 << " 9753 "
+                                 << "9753" << QStringList{"密码修改成功！"} << "9753";
+        QTest::newRow("removed") << "1001"
+                                 << "8642"
+                                 << ""
+                                 << "" << QStringList{"密码修改成功！"} << "";
+        QTest::newRow("a card without one gets one") << "2001"
+                                                     << ""
+                                                     << "11"
+                                                     << "11" << QStringList{"密码修改成功！"} << "11";
+        QTest::newRow("wrong old password")
+            << "1001"
+            << "8641"
+            << "1"
+            << "1" << QStringList{"您输入的旧密码不正确，请重新输入！"} << "8642";
+        QTest::newRow("new ones differ")
+            << "1001"
+            << "8642"
+            << "1"
+            << "2" << QStringList{"两次输入的密码不一致，请重新输入！"} << "8642";
     }
     void passwordChange() {
         QFETCH(QString, member);
@@ -314,8 +348,9 @@ private Q_SLOTS:
     void replaceCard() {
         db->exec("insert into [会员充值] values ('1001','李四','2024-03-01 10:00:00',50,50,'超级用户')");
         db->exec("insert into [会员转帐] values ('1001','李四','转出',-5,'2024-03-02 10:00:00','超级用户')");
-        db->exec("insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
-                 "[兑换分数],[剩余积分]) values ('1001','李四','2024-03-03 10:00:00','A1','杯子',1,10,310)");
+        db->exec(
+            "insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
+            "[兑换分数],[剩余积分]) values ('1001','李四','2024-03-03 10:00:00','A1','杯子',1,10,310)");
         db->exec("insert into [结帐单] ([帐单号],[会员编号],[会员姓名],[结帐状态]) values "
                  "('ZD202403040001','1001','李四','已结帐'), ('ZD202403040002','*','*','已结帐')");
         TestUiScript ui;
@@ -344,13 +379,36 @@ private Q_SLOTS:
         QTest::addColumn<QString>("newNo");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("wrong password") << "1001" << "1111" << "1009" << "您输入的密码不正确，请重新输入！" << "Edit1";
-        QTest::newRow("a password typed for a card without one")
-            << "2001" << "1" << "1009" << "您输入的密码不正确，请重新输入！" << "Edit1";
-        QTest::newRow("no new number") << "1001" << "8642" << " " << "请输入换卡后的会员卡号！" << "Edit2";
-        QTest::newRow("the walk-in marker") << "1001" << "8642" << "*" << "该会员编号不能使用！" << "Edit2";
-        QTest::newRow("the no-row key") << "2001" << "" << "xxxyyyzzz" << "该会员编号不能使用！" << "Edit2";
-        QTest::newRow("number taken") << "1001" << "8642" << "2001" << "该会员卡号已存在，请重新输入！" << "Edit2";
+        QTest::newRow("wrong password") << "1001"
+                                        << "1111"
+                                        << "1009"
+                                        << "您输入的密码不正确，请重新输入！"
+                                        << "Edit1";
+        QTest::newRow("a password typed for a card without one") << "2001"
+                                                                 << "1"
+                                                                 << "1009"
+                                                                 << "您输入的密码不正确，请重新输入！"
+                                                                 << "Edit1";
+        QTest::newRow("no new number") << "1001"
+                                       << "8642"
+                                       << " "
+                                       << "请输入换卡后的会员卡号！"
+                                       << "Edit2";
+        QTest::newRow("the walk-in marker") << "1001"
+                                            << "8642"
+                                            << "*"
+                                            << "该会员编号不能使用！"
+                                            << "Edit2";
+        QTest::newRow("the no-row key") << "2001"
+                                        << ""
+                                        << "xxxyyyzzz"
+                                        << "该会员编号不能使用！"
+                                        << "Edit2";
+        QTest::newRow("number taken") << "1001"
+                                      << "8642"
+                                      << "2001"
+                                      << "该会员卡号已存在，请重新输入！"
+                                      << "Edit2";
     }
     void replaceRefusals() {
         QFETCH(QString, member);

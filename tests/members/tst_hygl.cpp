@@ -24,8 +24,10 @@ class TestHygl : public QObject {
     }
     void bill(const QString &no, const QString &member, const QString &name, const QString &status,
               const QString &when, double amount) {
-        db->exec("insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[储值卡],[收款时间],"
-                 "[结帐状态],[当前状态],[会员编号],[会员姓名]) values (:no,'A01',0,:a,0,:a,0,:t,:s,'已离店',:m,:n)",
+        db->exec("insert into [结帐单] "
+                 "([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[储值卡],[收款时间],"
+                 "[结帐状态],[当前状态],[会员编号],[会员姓名]) values "
+                 "(:no,'A01',0,:a,0,:a,0,:t,:s,'已离店',:m,:n)",
                  {{"no", no}, {"a", amount}, {"t", when}, {"s", status}, {"m", member}, {"n", name}});
     }
 
@@ -51,7 +53,8 @@ private Q_SLOTS:
         bill("ZD202403150003", "*", "*", "已结帐", "2024-03-15 14:00:00", 12);
         bill("ZD202403150004", "1004", "王五", "挂帐", "2024-03-15 15:00:00", 9);
         bill("ZD202403140001", "1001", "李四", "已结帐", "2024-03-14 12:00:00", 7);
-        db->exec("insert into [结帐清单] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+        db->exec("insert into [结帐清单] "
+                 "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
                  "[应收金额],[入帐时间]) values ('ZD202403150001','A01','B1','可乐','6.00','1.00','3.00',18,"
                  "'2024-03-15 11:00:00'), ('ZD202403150001','A01','B2','咖啡','35.00','1.00','2.00',70,"
                  "'2024-03-15 11:10:00')");
@@ -59,8 +62,9 @@ private Q_SLOTS:
                  "('1004','王五','转入',5,'2024-03-15 10:00:00','超级用户')");
         db->exec("insert into [会员充值] values ('1001','李四','2024-03-15 09:00:00',50,60,'超级用户'),"
                  "('1004','王五','2024-03-15 09:30:00',10,12,'超级用户')");
-        db->exec("insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
-                 "[兑换分数],[剩余积分]) values ('1001','李四','2024-03-15 16:00:00','A1','杯子',1,30,290)");
+        db->exec(
+            "insert into [兑换商品记录] ([会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],"
+            "[兑换分数],[剩余积分]) values ('1001','李四','2024-03-15 16:00:00','A1','杯子',1,30,290)");
     }
     void cleanup() {
         qDeleteAll(OpenReportPreviews());
@@ -84,7 +88,8 @@ private Q_SLOTS:
         QCOMPARE(g->columnByField("会员编号").width, 65);
         QCOMPARE(g->columnByField("备注").width, 120);
         QCOMPARE(g->columnByField("累计消费金额").width, 80);
-        for (const char *hidden : {"储值卡打折", "消费积分", "密码", "生日格式", "永久会员", "有效日期", "照片"})
+        for (const char *hidden :
+             {"储值卡打折", "消费积分", "密码", "生日格式", "永久会员", "有效日期", "照片"})
             QVERIFY2(!g->columnByField(hidden).visible, hidden);
         QCOMPARE(g->columnByField("会员编号").titleAlignment, Qt::AlignCenter);
         // the history pages show today
@@ -252,10 +257,12 @@ private Q_SLOTS:
         TestUiScript ui;
         hyglForm->prepare();
         QVERIFY(norviDMForm->ADODS_hyxx->locate("会员编号", "1004"));
-        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] { hyglForm->SpeedButton3->click(); }, [&] {
-            // a failed run shows the list as stored: put the operator back on the member
-            norviDMForm->ADODS_hyxx->locate("会员编号", "1004");
-        });
+        QVERIFY_ALL_OR_NOTHING(
+            db->connection(), [&] { hyglForm->SpeedButton3->click(); },
+            [&] {
+                // a failed run shows the list as stored: put the operator back on the member
+                norviDMForm->ADODS_hyxx->locate("会员编号", "1004");
+            });
         QCOMPARE(count(*db, "select count(*) from [会员信息] where [会员编号]='1004'"), 0);
         QCOMPARE(count(*db, "select count(*) from [会员充值] where [会员编号]='1004'"), 0);
         QCOMPARE(count(*db, "select count(*) from [会员转帐] where [会员编号]='1004'"), 0);
@@ -265,14 +272,22 @@ private Q_SLOTS:
     void rights_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("right");
-        QTest::newRow("add") << "SpeedButton1" << "添加会员";
-        QTest::newRow("change") << "SpeedButton2" << "修改会员";
-        QTest::newRow("delete") << "SpeedButton3" << "删除会员";
-        QTest::newRow("top-up") << "SpeedButton4" << "会员充值";
-        QTest::newRow("transfer") << "SpeedButton5" << "会员转帐";
-        QTest::newRow("redeem") << "SpeedButton6" << "兑换商品";
-        QTest::newRow("password") << "SpeedButton7" << "改密码";
-        QTest::newRow("new card") << "SpeedButton23" << "会员补卡";
+        QTest::newRow("add") << "SpeedButton1"
+                             << "添加会员";
+        QTest::newRow("change") << "SpeedButton2"
+                                << "修改会员";
+        QTest::newRow("delete") << "SpeedButton3"
+                                << "删除会员";
+        QTest::newRow("top-up") << "SpeedButton4"
+                                << "会员充值";
+        QTest::newRow("transfer") << "SpeedButton5"
+                                  << "会员转帐";
+        QTest::newRow("redeem") << "SpeedButton6"
+                                << "兑换商品";
+        QTest::newRow("password") << "SpeedButton7"
+                                  << "改密码";
+        QTest::newRow("new card") << "SpeedButton23"
+                                  << "会员补卡";
     }
     void rights() {
         QFETCH(QString, button);
@@ -306,10 +321,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("total");
-        QTest::newRow("bills") << "SpeedButton14" << "会员消费情况" << "137.00";
-        QTest::newRow("transfers") << "SpeedButton16" << "会员转帐汇总表" << "";
-        QTest::newRow("top-ups") << "SpeedButton18" << "会员充值汇总表" << "72.00";
-        QTest::newRow("redemptions") << "SpeedButton21" << "兑换商品记录" << "30";
+        QTest::newRow("bills") << "SpeedButton14"
+                               << "会员消费情况"
+                               << "137.00";
+        QTest::newRow("transfers") << "SpeedButton16"
+                                   << "会员转帐汇总表"
+                                   << "";
+        QTest::newRow("top-ups") << "SpeedButton18"
+                                 << "会员充值汇总表"
+                                 << "72.00";
+        QTest::newRow("redemptions") << "SpeedButton21"
+                                     << "兑换商品记录"
+                                     << "30";
     }
     void periodReports() {
         QFETCH(QString, button);

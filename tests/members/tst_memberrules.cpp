@@ -67,14 +67,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("set");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("no password, nothing typed") << "" << "" << true;
-        QTest::newRow("no password, blanks typed") << "" << "  " << true;
-        QTest::newRow("no password, something typed") << "" << "123" << false;
-        QTest::newRow("right password") << "8642" << "8642" << true;
-        QTest::newRow("typed with blanks around") << "8642" << " 8642 " << true;
-        QTest::newRow("wrong password") << "8642" << "8643" << false;
-        QTest::newRow("nothing typed") << "8642" << "" << false;
-        QTest::newRow("letter case counts") << "abC" << "abc" << false;
+        QTest::newRow("no password, nothing typed") << ""
+                                                    << "" << true;
+        QTest::newRow("no password, blanks typed") << ""
+                                                   << "  " << true;
+        QTest::newRow("no password, something typed") << ""
+                                                      << "123" << false;
+        QTest::newRow("right password") << "8642"
+                                        << "8642" << true;
+        QTest::newRow("typed with blanks around") << "8642"
+                                                  << " 8642 " << true;
+        QTest::newRow("wrong password") << "8642"
+                                        << "8643" << false;
+        QTest::newRow("nothing typed") << "8642"
+                                       << "" << false;
+        QTest::newRow("letter case counts") << "abC"
+                                            << "abc" << false;
     }
     void cardPasswords() {
         QFETCH(QString, set);

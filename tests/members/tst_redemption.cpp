@@ -28,18 +28,21 @@ class TestRedemption : public QObject {
         Dataset *b = norviDMForm->ADODS_tmpdhsp;
         QStringList out;
         for (int r = 0; r < b->recordCount(); ++r)
-            out << b->value(r, 0).toString() + "|" + b->value(r, 1).toString() + "|" + b->value(r, 2).toString() +
-                       "|" + b->value(r, 3).toString();
+            out << b->value(r, 0).toString() + "|" + b->value(r, 1).toString() + "|" +
+                       b->value(r, 2).toString() + "|" + b->value(r, 3).toString();
         return out;
     }
     QString stock(const QString &code) {
-        return FloatToStr(db->scalar("select [当前库存] from [商品信息] where [项目编码]=:c", {{"c", code}}).toDouble()) +
-               "/" +
-               FloatToStr(db->scalar("select [数量] from [商品库存] where [项目编码]=:c and [仓库名称]='主仓库'",
-                                     {{"c", code}})
+        return FloatToStr(db->scalar("select [当前库存] from [商品信息] where [项目编码]=:c", {{"c", code}})
                               .toDouble()) +
                "/" +
-               FloatToStr(db->scalar("select [销售总数] from [商品信息] where [项目编码]=:c", {{"c", code}}).toDouble());
+               FloatToStr(
+                   db->scalar("select [数量] from [商品库存] where [项目编码]=:c and [仓库名称]='主仓库'",
+                              {{"c", code}})
+                       .toDouble()) +
+               "/" +
+               FloatToStr(db->scalar("select [销售总数] from [商品信息] where [项目编码]=:c", {{"c", code}})
+                              .toDouble());
     }
 
 private Q_SLOTS:
@@ -73,7 +76,7 @@ private Q_SLOTS:
         QCOMPARE(xzdhspForm->dhjf, qint64(0));
         QCOMPARE(xzdhspForm->Edit1->text(), QString("1"));
         QCOMPARE(norviDMForm->ADODS_dhspqd->recordCount(), 3); // redeemable goods only
-        QVERIFY(basket().isEmpty());                          // a basket left behind is emptied
+        QVERIFY(basket().isEmpty());                           // a basket left behind is emptied
         QVERIFY(!xzdhspForm->DBGrid1->column(0).visible);
         QCOMPARE(xzdhspForm->DBGrid1->column(1).width, 100);
         QCOMPARE(xzdhspForm->DBGrid2->column(3).width, 50);
@@ -83,11 +86,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("quantity");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "A2" << "" << "兑换商品数量不能为空或零！";
-        QTest::newRow("0") << "A2" << "0" << "兑换商品数量不能为空或零！";
-        QTest::newRow("00") << "A2" << "00" << "兑换商品数量不能为空或零！";
-        QTest::newRow("000") << "A2" << "000" << "兑换商品数量不能为空或零！";
-        QTest::newRow("same name, another code") << "A3" << "1" << "该商品已存在已选商品列表中！";
+        QTest::newRow("empty") << "A2"
+                               << ""
+                               << "兑换商品数量不能为空或零！";
+        QTest::newRow("0") << "A2"
+                           << "0"
+                           << "兑换商品数量不能为空或零！";
+        QTest::newRow("00") << "A2"
+                            << "00"
+                            << "兑换商品数量不能为空或零！";
+        QTest::newRow("000") << "A2"
+                             << "000"
+                             << "兑换商品数量不能为空或零！";
+        QTest::newRow("same name, another code") << "A3"
+                                                 << "1"
+                                                 << "该商品已存在已选商品列表中！";
     }
     void basketRefusals() {
         QFETCH(QString, code);
@@ -124,8 +137,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("quantityA1");
         QTest::addColumn<QString>("quantityA2");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("every point") << "2" << "2" << true;  // 60 + 40 = 100
-        QTest::newRow("one point short") << "3" << "1" << false; // 90 + 20 = 110
+        QTest::newRow("every point") << "2"
+                                     << "2" << true; // 60 + 40 = 100
+        QTest::newRow("one point short") << "3"
+                                         << "1" << false; // 90 + 20 = 110
     }
     void save() {
         QFETCH(QString, quantityA1);
@@ -148,8 +163,9 @@ private Q_SLOTS:
         QCOMPARE(xzdhspForm->result(), int(QDialog::Accepted));
         QCOMPARE(memberValue(*db, "1001", "当前积分").toInt(), 0);
         // the points left after each line in turn
-        QCOMPARE(rows(*db, "select [会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],[兑换分数],"
-                           "[剩余积分] from [兑换商品记录] order by [编号]"),
+        QCOMPARE(rows(*db,
+                      "select [会员编号],[会员姓名],[兑换时间],[项目编码],[项目名称],[兑换数量],[兑换分数],"
+                      "[剩余积分] from [兑换商品记录] order by [编号]"),
                  QStringList({"1001|李四|2024-03-15 16:30:00|A1|杯子|2|60|40",
                               "1001|李四|2024-03-15 16:30:00|A2|雨伞|2|40|0"}));
         // tracked goods leave 主仓库 (stock may go negative), untracked ones move nothing; no sale counted

@@ -31,9 +31,10 @@ class TestTopUp : public QObject {
         QTest::keyClicks(hyczForm->CurrencyEdit1, text);
     }
     QStringList bill() {
-        return rows(*db, "select [帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],[签单人],"
-                         "[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],"
-                         "[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注] from [结帐单] order by rowid");
+        return rows(*db,
+                    "select [帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],[签单人],"
+                    "[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],"
+                    "[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注] from [结帐单] order by rowid");
     }
 
 private Q_SLOTS:
@@ -63,9 +64,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("credited");
         QTest::addColumn<QString>("discount");
         QTest::addColumn<QString>("balance");
-        QTest::newRow("ratio off") << false << 1.2 << "100" << "1" << "100" << "0" << "119.99";
-        QTest::newRow("ratio 1.2") << true << 1.2 << "100" << "1.2" << "120" << "20" << "139.99";
-        QTest::newRow("credit at cents") << true << 1.2 << "33.33" << "1.2" << "40" << "6.67" << "59.99";
+        QTest::newRow("ratio off") << false << 1.2 << "100"
+                                   << "1"
+                                   << "100"
+                                   << "0"
+                                   << "119.99";
+        QTest::newRow("ratio 1.2") << true << 1.2 << "100"
+                                   << "1.2"
+                                   << "120"
+                                   << "20"
+                                   << "139.99";
+        QTest::newRow("credit at cents") << true << 1.2 << "33.33"
+                                         << "1.2"
+                                         << "40"
+                                         << "6.67"
+                                         << "59.99";
     }
     void fromTheMembersWindow() {
         QFETCH(bool, ratioOn);
@@ -90,7 +103,8 @@ private Q_SLOTS:
         });
         hyglForm->SpeedButton4->click();
         QCOMPARE(ui.modals, QStringList{"hyczForm"});
-        QCOMPARE(ui.texts(), QStringList{"充值成功！当前卡内总金额为：" + FormatFloat("0.00", balance.toDouble())});
+        QCOMPARE(ui.texts(),
+                 QStringList{"充值成功！当前卡内总金额为：" + FormatFloat("0.00", balance.toDouble())});
         QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
 
         QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), balance.toDouble());
@@ -98,10 +112,11 @@ private Q_SLOTS:
                  QStringList{"1001|李四|2024-03-15 09:07:30|" + paid + "|" + credited + "|超级用户"});
         QCOMPARE(rows(*db, "select [开单日期],[单据号] from [结帐单号]"),
                  QStringList{"2024-03-15 00:00:00|ZD202403150001"});
-        QCOMPARE(bill(), QStringList{"ZD202403150001|*|0|" + credited + "|" + discount + "|" + paid + "|0|*|现金|" +
-                                     paid +
-                                     "|0|0|0|*|2024-03-15 09:07:30|2024-03-15 09:07:30|超级用户|充值卡充值|已离店|1001|"
-                                     "李四|*"});
+        QCOMPARE(
+            bill(),
+            QStringList{"ZD202403150001|*|0|" + credited + "|" + discount + "|" + paid + "|0|*|现金|" + paid +
+                        "|0|0|0|*|2024-03-15 09:07:30|2024-03-15 09:07:30|超级用户|充值卡充值|已离店|1001|"
+                        "李四|*"});
         QCOMPARE(count(*db, "select count(*) from [结帐清单]"), 0);
 
         // the members list shows the new balance on the same member; page 4 shows today's top-up
@@ -117,9 +132,10 @@ private Q_SLOTS:
         QCOMPARE(slip.paper.height, 69.8);
         QCOMPARE(slip.pageCount(), 1);
         const QStringList texts = slip.texts(0);
-        for (const QString &t : {QString("会员充值"), QString("1001"), QString("李四"), QString("24-03-15 09:07"),
-                                 FormatFloat("0.00", paid.toDouble()), FormatFloat("0.00", credited.toDouble()),
-                                 FormatFloat("0.00", balance.toDouble()), QString("超级用户")})
+        for (const QString &t :
+             {QString("会员充值"), QString("1001"), QString("李四"), QString("24-03-15 09:07"),
+              FormatFloat("0.00", paid.toDouble()), FormatFloat("0.00", credited.toDouble()),
+              FormatFloat("0.00", balance.toDouble()), QString("超级用户")})
             QVERIFY2(texts.contains(t), qPrintable(t + " not in " + texts.join(",")));
         QCOMPARE(hyczForm->result(), int(QDialog::Accepted));
     }
@@ -207,10 +223,12 @@ private Q_SLOTS:
     void cancelWritesNothing() {
         TestUiScript ui;
         openOn("1001");
-        ui.onModal["hyczForm"] = modal([&] {
-            typePaid("10");
-            hyczForm->BitBtn2->click();
-        }, QDialog::Rejected);
+        ui.onModal["hyczForm"] = modal(
+            [&] {
+                typePaid("10");
+                hyczForm->BitBtn2->click();
+            },
+            QDialog::Rejected);
         const QString before = DatabaseDump(db->connection());
         hyglForm->SpeedButton4->click();
         QCOMPARE(DatabaseDump(db->connection()), before);

@@ -86,17 +86,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("receiver");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("wrong password") << "1234" << 10.0 << "1002" << QStringList{"转帐密码不正确，请重新输入！"}
-                                        << "Edit1";
-        QTest::newRow("no password typed") << "" << 10.0 << "1002" << QStringList{"转帐密码不正确，请重新输入！"}
-                                           << "Edit1";
-        QTest::newRow("nothing to transfer") << "8642" << 0.0 << "1002" << QStringList{"请输入转帐金额！"}
-                                             << "CurrencyEdit1";
-        QTest::newRow("a negative amount") << "8642" << -20.0 << "1002" << QStringList{"请输入转帐金额！"}
-                                           << "CurrencyEdit1";
+        QTest::newRow("wrong password")
+            << "1234" << 10.0 << "1002" << QStringList{"转帐密码不正确，请重新输入！"} << "Edit1";
+        QTest::newRow("no password typed")
+            << "" << 10.0 << "1002" << QStringList{"转帐密码不正确，请重新输入！"} << "Edit1";
+        QTest::newRow("nothing to transfer")
+            << "8642" << 0.0 << "1002" << QStringList{"请输入转帐金额！"} << "CurrencyEdit1";
+        QTest::newRow("a negative amount")
+            << "8642" << -20.0 << "1002" << QStringList{"请输入转帐金额！"} << "CurrencyEdit1";
         QTest::newRow("more than the balance")
             << "8642" << 100.01 << "1002" << QStringList{"转帐金额不能大于转帐余额！"} << "CurrencyEdit1";
-        QTest::newRow("no receiver") << "8642" << 10.0 << "  " << QStringList{"请输入接收转帐的编号！"} << "Edit2";
+        QTest::newRow("no receiver") << "8642" << 10.0 << "  " << QStringList{"请输入接收转帐的编号！"}
+                                     << "Edit2";
         QTest::newRow("to itself") << "8642" << 10.0 << "1001"
                                    << QStringList{"接收转帐的编号不能和转帐编号相同！"} << "Edit2";
         QTest::newRow("a discount card, after the question")
