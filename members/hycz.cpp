@@ -102,6 +102,9 @@ void OpenTopUp() {
 }
 
 double OpenCheckoutTopUp(const QString &memberNo) {
+    // The program makes both at start-up; a caller's own test may not have.
+    if (!hyczForm) hyczForm = new ThyczForm;
+    if (!hyczreportForm) hyczreportForm = new ThyczreportForm;
     const MemberRow m = ReadMember(memberNo.trimmed());
     hyczForm->prepare(2, memberNo.trimmed(), m.name, FormatFloat("0.00", m.balance));
     ShowModal(hyczForm);

@@ -22,7 +22,8 @@ ThyxxreportForm::ThyxxreportForm(QObject *parent) : QObject(parent), QuickRep1("
         ReportColumn("积分", "当前积分", px(55)).total(),
         ReportColumn("登记日期", "登记日期", px(70)).summary("----"),
     };
-    const QList<double> xs = LayOutMemberList(QuickRep1, "会员信息表", columns, {{}, {}, {"生日", "登记日期"}}, true);
+    const QList<double> xs =
+        LayOutMemberList(QuickRep1, "会员信息表", columns, {{}, {}, {"生日", "登记日期"}}, true);
     double total = 0;
     for (const ReportColumn &c : columns)
         total += c.width;

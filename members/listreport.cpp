@@ -30,6 +30,7 @@ QList<double> LayOutMemberList(ReportLayout &rep, const QString &title, QList<Re
     }
     rep.table(xs.value(0), columns);
     for (const auto &e : rep.band(BandKind::Detail)->elements())
-        if (e->kind() == ReportElement::DataField && names.dates.contains(e->fieldName())) e->dateFormat("yyyy-mm-dd");
+        if (e->kind() == ReportElement::DataField && names.dates.contains(e->fieldName()))
+            e->dateFormat("yyyy-mm-dd");
     return xs;
 }
