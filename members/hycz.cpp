@@ -3,6 +3,7 @@
 #include "core/login.h"
 #include "core/main.h"
 #include "core/norviDM.h"
+#include "members/amountbox.h"
 #include "members/checkouttopup.h"
 #include "members/hyczreport.h"
 #include "members/hygl.h"
@@ -21,6 +22,8 @@ ThyczForm::ThyczForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("hyczForm");
     InstallEnterAsTab(this);
+    SelectAllOnFocus(CurrencyEdit1);
+    SelectAllOnFocus(CurrencyEdit2);
     connect(CurrencyEdit1, &QLineEdit::textChanged, this, Guarded([this] { CurrencyEdit1Change(); }));
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
@@ -47,6 +50,8 @@ void ThyczForm::prepare(int mode, const QString &memberNo, const QString &member
     CurrencyEdit1->setValue(0);
     CurrencyEdit2->setValue(0);
     czms = mode;
+    CurrencyEdit1->setFocus();
+    CurrencyEdit1->selectAll();
     stored = false;
     newBalance = 0;
 }

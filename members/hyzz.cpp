@@ -3,6 +3,7 @@
 #include "core/login.h"
 #include "core/main.h"
 #include "core/norviDM.h"
+#include "members/amountbox.h"
 #include "members/hygl.h"
 #include "members/memberpost.h"
 #include "members/memberrules.h"
@@ -20,6 +21,7 @@ ThyzzForm::ThyzzForm(QWidget *parent) : QDialog(parent) {
     setObjectName("hyzzForm");
     Edit3->setEnabled(false);
     InstallEnterAsTab(this);
+    SelectAllOnFocus(CurrencyEdit1);
     connect(Edit2, &QLineEdit::textChanged, this, Guarded([this] { Edit2Change(); }));
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));

@@ -168,6 +168,22 @@ private Q_SLOTS:
         QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), 39.99);
     }
 
+    // The boxes start at "0.00": what the operator types replaces it, also after a click.
+    void typingReplacesTheZero() {
+        hyczForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(hyczForm));
+        hyczForm->activateWindow();
+        hyczForm->prepare(1, "1001", "李四", "19.99");
+        QTest::keyClicks(hyczForm->CurrencyEdit1, "100");
+        QCOMPARE(hyczForm->CurrencyEdit1->value(), 100.0);
+        QCOMPARE(hyczForm->CurrencyEdit2->value(), 100.0);
+        QTest::mouseClick(hyczForm->CurrencyEdit2, Qt::LeftButton);
+        QCoreApplication::processEvents(); // the selection follows the click
+        QCOMPARE(hyczForm->CurrencyEdit2->selectedText(), QString("100.00"));
+        QTest::keyClicks(hyczForm->CurrencyEdit2, "90");
+        QCOMPARE(hyczForm->CurrencyEdit2->value(), 90.0);
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("member");
         QTest::addColumn<bool>("textSwitch");
