@@ -53,6 +53,21 @@
 #include "stock/kcbj.h"
 #include "stock/kcbjreport.h"
 #include "stock/yfys.h"
+#include "members/dhspjlreport.h"
+#include "members/grxfmxreport.h"
+#include "members/hycz.h"
+#include "members/hyczhzreport.h"
+#include "members/hyczreport.h"
+#include "members/hygl.h"
+#include "members/hyhk.h"
+#include "members/hyxfqkreport.h"
+#include "members/hyxx.h"
+#include "members/hyxxreport.h"
+#include "members/hyzz.h"
+#include "members/hyzzhzreport.h"
+#include "members/photo.h"
+#include "members/xgmm.h"
+#include "members/xzdhsp.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -108,6 +123,22 @@ void CreateForms() {
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+    // members
+    hyglForm = new ThyglForm;
+    hyxxForm = new ThyxxForm;
+    photoForm = new TphotoForm;
+    xgmmForm = new TxgmmForm;
+    hyhkForm = new ThyhkForm;
+    hyczForm = new ThyczForm;
+    hyczreportForm = new ThyczreportForm;
+    hyzzForm = new ThyzzForm;
+    xzdhspForm = new TxzdhspForm;
+    hyxxreportForm = new ThyxxreportForm;
+    hyxfqkreportForm = new ThyxfqkreportForm;
+    grxfmxreportForm = new TgrxfmxreportForm;
+    hyzzhzreportForm = new ThyzzhzreportForm;
+    hyczhzreportForm = new ThyczhzreportForm;
+    dhspjlreportForm = new TdhspjlreportForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -131,4 +162,5 @@ void CreateForms() {
     // the document query's 明细: the selected header's document, read-only
     for (const char *key : {"TcgjhForm.view", "TcgthForm.view", "TkcdbForm.view", "TbsbyForm.view"})
         RegisterWindowOpener(key, [] { ShowStoredStockDocument(norviDMForm->ADOQ_djhz); });
+    RegisterWindowOpener("ThyglForm", OpenMembersWindow);
 }
