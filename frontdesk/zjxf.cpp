@@ -6,6 +6,7 @@
 #include "core/tableboard.h"
 #include "core/windowopeners.h"
 #include "frontdesk/xfdjreport.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
 #include "platform/ui/dbgrid.h"
@@ -207,13 +208,23 @@ void TzjxfForm::BitBtn7Click() {
     rq.clerk = LoginForm ? LoginForm->czry : QString();
     rq.time = Now();
     AddedItem added;
-    if (AddItemToBill(rq, &added) == AddItemResult::NoOpenBill) {
+    try {
+        // the grid is read again inside the posting, so a failed read leaves nothing half done
+        Transaction tx(norviDMForm->mainADOC);
+        if (AddItemToBill(rq, &added) == AddItemResult::Added) {
+            openLines();
+            tx.commit();
+        }
+    } catch (const DbError &) {
+        lines()->close(); // it may show lines that were just rolled back
+        throw;
+    }
+    if (added.lineId == 0) {
         ShowMessage("该餐台没有未结帐单！", MsgIcon::Warning);
         return;
     }
     lastAdded = added;
     lastQuantityText = Edit2->text().trimmed();
-    openLines();
     // the commission split of the new line, when the item carries one
     if (Cents(added.commission) != 0) OpenRegisteredWindow("TygtcForm");
 }
