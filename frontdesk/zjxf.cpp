@@ -6,6 +6,7 @@
 #include "core/tableboard.h"
 #include "core/windowopeners.h"
 #include "frontdesk/xfdjreport.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
