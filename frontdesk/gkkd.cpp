@@ -31,6 +31,9 @@ const QString kOccupied = QStringLiteral("占用");
 TgkkdForm::TgkkdForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("gkkdForm");
+    // a fixed single border
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint());
     InstallEnterAsTab(this);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));

@@ -47,7 +47,6 @@ TzjxfForm::TzjxfForm(QWidget *parent) : QDialog(parent) {
     InstallAmountKeyFilter(Edit2);
     DBGrid1->setDataSource(goods());
     DBGrid2->setDataSource(lines());
-    DBGrid1->setRowSelect(true);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::T});
     ApplyGridLook(DBGrid2, GridLook{GridLook::S2, GridLook::T, GridLook::F5});
 
