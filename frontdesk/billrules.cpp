@@ -157,6 +157,10 @@ double RecalcMinimumSpend(const QString &zdh, const QString &cth, double minimum
     return total;
 }
 
+double RecalcMinimumSpend(const QString &zdh, const QString &cth, bool exempt) {
+    return RecalcMinimumSpend(zdh, cth, TableMinimumSpend(cth), exempt);
+}
+
 AddItemResult AddItemToBill(const AddItemRequest &rq, AddedItem *out) {
     AddedItem added;
     Transaction tx(conn());
@@ -237,7 +241,7 @@ AddItemResult AddItemToBill(const AddItemRequest &rq, AddedItem *out) {
          {"xfsj", rq.time},
          {"jzr", rq.clerk}});
 
-    added.billTotal = RecalcMinimumSpend(rq.zdh, rq.cth, TableMinimumSpend(rq.cth), exempt);
+    added.billTotal = RecalcMinimumSpend(rq.zdh, rq.cth, exempt);
     tx.commit();
     if (out) *out = added;
     return AddItemResult::Added;

@@ -80,6 +80,9 @@ qint64 InsertBillLine(const BillLine &line);
 // goods item or one not marked 不最低消费. A bill without a top-up line keeps it absent. Returns
 // the stored total (at cents).
 double RecalcMinimumSpend(const QString &zdh, const QString &cth, double minimum, bool exempt);
+// The same with the table's own minimum (TableMinimumSpend), for every caller but the receiving
+// table of a move, whose minimum is that of its room type too.
+double RecalcMinimumSpend(const QString &zdh, const QString &cth, bool exempt);
 
 // Adding a goods item or a set meal to a table's open bill ("增加"), in one transaction: the set
 // meal's zero-priced components first, then the item's line, its row for the order slip, the top-up

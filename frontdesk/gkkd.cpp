@@ -13,7 +13,6 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/keyfilters.h"
 #include "platform/ui/messages.h"
 
 TgkkdForm *gkkdForm = nullptr;
@@ -35,7 +34,6 @@ TgkkdForm::TgkkdForm(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(sizeHint());
-    InstallEnterAsTab(this);
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }
