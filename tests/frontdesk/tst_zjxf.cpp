@@ -165,6 +165,21 @@ private Q_SLOTS:
                               "S03/果盘 ￥大:份/48.00/1.00/1.00/48"}));
     }
 
+    // The pick follows the list's current row when the operator moves it by keyboard.
+    void pickFollowsTheKeyboard() {
+        zjxfForm->prepare("A1");
+        zjxfForm->show();
+        zjxfForm->activateWindow();
+        zjxfForm->DBGrid1->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(zjxfForm));
+        QTRY_VERIFY(zjxfForm->DBGrid1->hasFocus());
+        QTest::keyClick(zjxfForm->DBGrid1, Qt::Key_Down);
+        QCOMPARE(zjxfForm->xmbm, QString("D02"));
+        QTest::keyClick(zjxfForm->DBGrid1, Qt::Key_Down);
+        QCOMPARE(zjxfForm->xmmc, QString("O'K 特调"));
+        QCOMPARE(zjxfForm->xmdj, 30.0);
+    }
+
     void lineAmounts_data() {
         QTest::addColumn<bool>("discountOn");
         QTest::addColumn<QString>("code");
