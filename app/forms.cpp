@@ -68,6 +68,11 @@
 #include "members/photo.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
+#include "frontdesk/gkkd.h"
+#include "frontdesk/gkkdreport.h"
+#include "frontdesk/xfdjreport.h"
+#include "frontdesk/xzydbk.h"
+#include "frontdesk/zjxf.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -95,6 +100,10 @@ void CreateForms() {
     bjlxForm = new TbjlxForm;
     bjxxForm = new TbjxxForm;
     plzjbjForm = new TplzjbjForm;
+    gkkdreportForm = new TgkkdreportForm;
+    gkkdForm = new TgkkdForm;
+    zjxfForm = new TzjxfForm;
+    xfdjreportForm = new TxfdjreportForm;
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
@@ -121,6 +130,7 @@ void CreateForms() {
     ckszsForm = new TckszsForm;
     ckszForm = new TckszForm;
     fwsdjForm = new TfwsdjForm;
+    xzydbkForm = new TxzydbkForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
     // members
@@ -163,4 +173,9 @@ void CreateForms() {
     for (const char *key : {"TcgjhForm.view", "TcgthForm.view", "TkcdbForm.view", "TbsbyForm.view"})
         RegisterWindowOpener(key, [] { ShowStoredStockDocument(norviDMForm->ADOQ_djhz); });
     RegisterWindowOpener("ThyglForm", OpenMembersWindow);
+    RegisterWindowOpener("TgkkdForm.new", OpenNewBill);
+    RegisterWindowOpener("TxzydbkForm", OpenArrivalPicker);
+    RegisterWindowOpener("TgkkdForm.reservation", OpenReservedBill);
+    RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
+    RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
 }
