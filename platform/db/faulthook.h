@@ -10,10 +10,16 @@ enum class Mode { Off, Fail, Crash };
 
 // Starts counting from 0; with Fail or Crash the k-th statement (1-based) fails or ends the process.
 void arm(Mode mode, int k);
-inline void failAt(int k) { arm(Mode::Fail, k); }
-inline void crashAt(int k) { arm(Mode::Crash, k); }
+inline void failAt(int k) {
+    arm(Mode::Fail, k);
+}
+inline void crashAt(int k) {
+    arm(Mode::Crash, k);
+}
 // Starts counting from 0 with nothing armed, so a test can learn how many statements a command runs.
-inline void count() { arm(Mode::Off, 0); }
+inline void count() {
+    arm(Mode::Off, 0);
+}
 void disarm();
 // Statements counted since the last arm() or count().
 int statements();

@@ -1,5 +1,8 @@
 #include "platform/db/sqlvalue.h"
 
+#include "platform/db/dberror.h"
+
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace sqlvalue {
@@ -18,9 +21,34 @@ static QDateTime validLocal(const QDateTime &dt) {
     return QDateTime(dt.date(), dt.time(), Qt::UTC).addSecs(-offsetBefore).toLocalTime();
 }
 
+namespace {
+// Date and time of a text written by hand or by another program; false when it is none.
+bool splitDateTime(const QString &text, QDate *date, QTime *time) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ "
+                       "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d*)?)?)?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    *date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    *time = m.capturedLength(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())
+                                : QTime(0, 0);
+    return date->isValid() && time->isValid();
+}
+} // namespace
+
+QString normalizedDateTimeText(const QString &text) {
+    QDate d;
+    QTime t;
+    if (!splitDateTime(text, &d, &t)) return {};
+    return d.toString("yyyy-MM-dd") + ' ' + t.toString("HH:mm:ss");
+}
+
 QDateTime parseDateTime(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    QDate date;
+    QTime time;
+    if (splitDateTime(t, &date, &time)) return validLocal(QDateTime(date, time));
     QDateTime dt = validLocal(QDateTime::fromString(t, kDateTimeFormat));
     if (dt.isValid()) return dt;
     for (const char *fmt : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:m:s", "yyyy-M-d", "yyyy/M/d H:m:s",
@@ -28,8 +56,8 @@ QDateTime parseDateTime(const QString &text) {
         dt = validLocal(QDateTime::fromString(t, QString::fromLatin1(fmt)));
         if (dt.isValid()) return dt;
     }
-    const QTime time = QTime::fromString(t, "HH:mm:ss");
-    if (time.isValid()) return QDateTime(QDate(1899, 12, 30), time);
+    const QTime alone = QTime::fromString(t, "HH:mm:ss");
+    if (alone.isValid()) return QDateTime(QDate(1899, 12, 30), alone);
     return {};
 }
 
@@ -84,25 +112,46 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
     }
 }
 
-void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
+QVector<QString> parameterNames(sqlite3_stmt *stmt) {
     const int n = sqlite3_bind_parameter_count(stmt);
+    QVector<QString> names(n);
     for (int i = 1; i <= n; ++i) {
         const char *raw = sqlite3_bind_parameter_name(stmt, i);
         QString name = raw ? QString::fromUtf8(raw) : QString();
         if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$')) name.remove(0, 1);
-        QVariant v;
-        auto it = params.constFind(name);
-        if (it != params.constEnd()) {
-            v = it.value();
-        } else {
-            for (auto j = params.constBegin(); j != params.constEnd(); ++j)
-                if (j.key().compare(name, Qt::CaseInsensitive) == 0) {
-                    v = j.value();
-                    break;
-                }
-        }
-        bindValue(stmt, i, v);
+        names[i - 1] = name;
     }
+    return names;
+}
+
+static QVariant paramValue(const QVariantMap &params, const QString &name) {
+    auto it = params.constFind(name);
+    if (it != params.constEnd()) return it.value();
+    for (auto j = params.constBegin(); j != params.constEnd(); ++j)
+        if (j.key().compare(name, Qt::CaseInsensitive) == 0) return j.value();
+    return {};
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVector<QString> &names, const QVector<bool> &dated,
+             const QVariantMap &params) {
+    for (int i = 0; i < names.size(); ++i) {
+        QVariant v = paramValue(params, names[i]);
+        if (i < dated.size() && dated[i] && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty()) {
+                v = QVariant(); // an emptied date box holds no date
+            } else {
+                const QString stored = normalizedDateTimeText(text);
+                if (stored.isEmpty()) throw DbError(QStringLiteral("日期时间格式不正确：%1").arg(text));
+                v = stored;
+            }
+        }
+        bindValue(stmt, i + 1, v);
+    }
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
+    bindAll(stmt, parameterNames(stmt), {}, params);
 }
 
 QVariant columnValue(sqlite3_stmt *stmt, int column) {
