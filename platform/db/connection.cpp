@@ -16,6 +16,7 @@ struct Entry {
     bool inUse = false;
     QVector<QString> names;
     QVector<bool> dated;
+    QVector<QByteArray> held; // bound text, alive until the next reset
 };
 
 // The prepared statements of one connection, by their text. Preparing costs more than running
@@ -192,8 +193,8 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db) {
 
 Statement::~Statement() {
     if (m_entry && m_entry->stmt) {
+        // Bindings stay: the next use binds every parameter again (see step()).
         sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
         m_entry->inUse = false;
         return;
     }
@@ -202,8 +203,9 @@ Statement::~Statement() {
 }
 
 void Statement::bind(const QVariantMap &params) {
+    m_bound = true;
     if (m_entry) {
-        sqlvalue::bindAll(m_stmt, m_entry->names, m_entry->dated, params);
+        sqlvalue::bindAll(m_stmt, m_entry->names, m_entry->dated, params, &m_entry->held);
         return;
     }
     const QVector<QString> names = sqlvalue::parameterNames(m_stmt);
@@ -216,6 +218,8 @@ void Statement::bind(const QVariantMap &params) {
 
 bool Statement::step() {
     if (!m_started) {
+        // a reused statement run without bind() must not see its last use's values
+        if (!m_bound && m_entry) sqlite3_clear_bindings(m_stmt);
         faulthook::beforeStatement();
         m_started = true;
     }

@@ -34,6 +34,7 @@ private:
     QSharedPointer<stmtcache::Cache> m_cache;
     stmtcache::Entry *m_entry = nullptr; // null: prepared for this object alone
     bool m_started = false;
+    bool m_bound = false;
 };
 
 // The one connection to the encrypted database file.

@@ -165,6 +165,19 @@ void Dataset::setParam(const QString &name, const QVariant &value) {
     m_params.insert(n, value);
 }
 
+// What the text of the statement says about writing its rows back, worked out once a text.
+void Dataset::analyseSql() {
+    if (m_analysedSql == m_sql && !m_analysedSql.isNull()) return;
+    static const QRegularExpression notPlain(QStringLiteral("\\b(distinct|group\\s+by|union|having)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    m_sqlPlain = !m_sql.contains(notPlain);
+    const auto m = head.match(m_sql);
+    m_selectEnd = m.hasMatch() ? int(m.capturedEnd()) : -1;
+    m_analysedSql = m_sql;
+}
+
 void Dataset::requireActive() const {
     if (m_state == Inactive) throw DbError(QStringLiteral("%1: 数据集未打开").arg(objectName()));
 }
@@ -197,9 +210,8 @@ void Dataset::open() {
             }
             columns << c;
         }
-        static const QRegularExpression notPlain(QStringLiteral("\\b(distinct|group\\s+by|union|having)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        writable = single && !only.isEmpty() && !m_sql.contains(notPlain);
+        analyseSql();
+        writable = single && !only.isEmpty() && m_sqlPlain;
         table = writable ? only : QString();
     }
 
@@ -208,12 +220,9 @@ void Dataset::open() {
     bool withRowid = false;
     std::optional<Statement> rewrittenSt;
     if (writable) {
-        static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        const auto m = head.match(m_sql);
-        if (m.hasMatch()) {
+        if (m_selectEnd >= 0) {
             const QString rewritten =
-                QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) + m_sql.mid(m.capturedEnd());
+                QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) + m_sql.mid(m_selectEnd);
             try {
                 rewrittenSt.emplace(db, rewritten);
                 sqlite3_stmt *test = rewrittenSt->handle();

@@ -121,6 +121,7 @@ private:
     void onTransactionEnded(int level, bool committed);
     void noteWrite(int appendedRow = -1);
     void restoreSnapshot();
+    void analyseSql();
     void requireActive() const;
     void rebuildVisible(int keepRowIndex);
     void setCurrent(int row);
@@ -146,6 +147,9 @@ private:
     QVector<Pending> m_pending;
     Filter m_filter;
     bool m_filtered = false;
+    QString m_analysedSql;
+    bool m_sqlPlain = false;
+    int m_selectEnd = -1;
     bool m_hasSnapshot = false;
     Snapshot m_snapshot;
     int m_touchedLevel = 0; // deepest transaction level this dataset wrote or was opened in

@@ -21,9 +21,28 @@ static QDateTime validLocal(const QDateTime &dt) {
     return QDateTime(dt.date(), dt.time(), Qt::UTC).addSecs(-offsetBefore).toLocalTime();
 }
 
-namespace {
 // Date and time of a text written by hand or by another program; false when it is none.
 bool splitDateTime(const QString &text, QDate *date, QTime *time) {
+    // the stored form itself, read at every minute's pass for every bill: no expression needed
+    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':') {
+        auto num = [&](int from, int len) {
+            int v = 0;
+            for (int i = from; i < from + len; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c < '0' || c > '9') return -1;
+                v = v * 10 + (c - '0');
+            }
+            return v;
+        };
+        const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
+                  s = num(17, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && s >= 0) {
+            *date = QDate(y, mo, d);
+            *time = QTime(h, mi, s);
+            return date->isValid() && time->isValid();
+        }
+    }
     static const QRegularExpression re(
         QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ "
                        "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d*)?)?)?\\s*$"));
@@ -34,7 +53,6 @@ bool splitDateTime(const QString &text, QDate *date, QTime *time) {
                                 : QTime(0, 0);
     return date->isValid() && time->isValid();
 }
-} // namespace
 
 QString normalizedDateTimeText(const QString &text) {
     QDate d;
@@ -61,7 +79,17 @@ QDateTime parseDateTime(const QString &text) {
     return {};
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
+static void bindText(sqlite3_stmt *stmt, int index, const QString &text, QByteArray *held) {
+    if (held) {
+        *held = text.toUtf8();
+        sqlite3_bind_text(stmt, index, held->constData(), int(held->size()), SQLITE_STATIC);
+        return;
+    }
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, QByteArray *held) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
@@ -84,31 +112,26 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
-    case QMetaType::QDateTime: {
-        const QByteArray t = dateTimeText(value.toDateTime()).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QDateTime:
+        bindText(stmt, index, dateTimeText(value.toDateTime()), held);
         return;
-    }
-    case QMetaType::QDate: {
-        const QByteArray t = dateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QDate:
+        bindText(stmt, index, dateTimeText(QDateTime(value.toDate(), QTime(0, 0))), held);
         return;
-    }
-    case QMetaType::QTime: {
-        const QByteArray t = value.toTime().toString("HH:mm:ss").toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        bindText(stmt, index, value.toTime().toString("HH:mm:ss"), held);
         return;
-    }
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
         return;
     }
-    default: {
-        const QByteArray t = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        bindText(stmt, index, *static_cast<const QString *>(value.constData()), held);
         return;
-    }
+    default:
+        bindText(stmt, index, value.toString(), held);
+        return;
     }
 }
 
@@ -133,7 +156,8 @@ static QVariant paramValue(const QVariantMap &params, const QString &name) {
 }
 
 void bindAll(sqlite3_stmt *stmt, const QVector<QString> &names, const QVector<bool> &dated,
-             const QVariantMap &params) {
+             const QVariantMap &params, QVector<QByteArray> *held) {
+    if (held && held->size() < names.size()) held->resize(names.size());
     for (int i = 0; i < names.size(); ++i) {
         QVariant v = paramValue(params, names[i]);
         if (i < dated.size() && dated[i] && v.typeId() == QMetaType::QString) {
@@ -146,7 +170,7 @@ void bindAll(sqlite3_stmt *stmt, const QVector<QString> &names, const QVector<bo
                 v = stored;
             }
         }
-        bindValue(stmt, i + 1, v);
+        bindValue(stmt, i + 1, v, held ? &(*held)[i] : nullptr);
     }
 }
 
