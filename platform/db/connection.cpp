@@ -352,13 +352,19 @@ int Connection::execute(const QString &sql, const QVariantMap &params) {
         while (st.step()) {
         }
         changes = sqlite3_changes(m_db);
-        static const QRegularExpression ddl(
-            QStringLiteral("^\\s*(create\\s+(temp\\w*\\s+)?table|alter\\s+table)\\b"),
-            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
         schemaChanged = !sqlite3_stmt_readonly(st.handle()) && ddl.match(sql).hasMatch();
     }
-    // A new table may bring date-time columns of its own.
-    if (schemaChanged && m_cache) m_cache->dateColumns = dateColumnsOf(m_db);
+    if (schemaChanged && m_cache) {
+        // A kept "select *" would still report the old columns until it runs again.
+        m_cache->trim();
+        // A new table or column may be a date-time one.
+        static const QRegularExpression columns(
+            QStringLiteral("^\\s*(create\\s+(temp\\w*\\s+)?table|alter)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (columns.match(sql).hasMatch()) m_cache->dateColumns = dateColumnsOf(m_db);
+    }
     return changes;
 }
 
