@@ -17,6 +17,7 @@ struct Entry {
     QVector<QString> names;
     QVector<bool> dated;
     QVector<QByteArray> held; // bound text, alive until the next reset
+    bool ddl = false;         // changes the schema
 };
 
 // The prepared statements of one connection, by their text. Preparing costs more than running
@@ -138,6 +139,12 @@ QVector<bool> datedParameters(const QString &sql, const QVector<QString> &names,
     return dated;
 }
 
+bool isSchemaChange(const QString &sql) {
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return ddl.match(sql).hasMatch();
+}
+
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql) {
     const QByteArray text = sql.toUtf8();
     sqlite3_stmt *stmt = nullptr;
@@ -176,6 +183,7 @@ Statement::Statement(sqlite3 *db, const QString &sql) : m_db(db) {
             }
             e->names = sqlvalue::parameterNames(e->stmt);
             e->dated = datedParameters(sql, e->names, m_cache->dateColumns);
+            e->ddl = isSchemaChange(sql);
             m_cache->entries.insert(sql, e);
             m_entry = e;
         } else if (!it.value()->inUse) {
@@ -227,6 +235,10 @@ bool Statement::step() {
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)));
+}
+
+bool Statement::changesSchema() const {
+    return m_entry ? m_entry->ddl : isSchemaChange(QString::fromUtf8(sqlite3_sql(m_stmt)));
 }
 
 int Statement::columnCount() const {
@@ -352,9 +364,7 @@ int Connection::execute(const QString &sql, const QVariantMap &params) {
         while (st.step()) {
         }
         changes = sqlite3_changes(m_db);
-        static const QRegularExpression ddl(QStringLiteral("^\\s*(create|alter|drop)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-        schemaChanged = !sqlite3_stmt_readonly(st.handle()) && ddl.match(sql).hasMatch();
+        schemaChanged = st.changesSchema();
     }
     if (schemaChanged && m_cache) {
         // A kept "select *" would still report the old columns until it runs again.

@@ -27,6 +27,7 @@ public:
     sqlite3_stmt *handle() const { return m_stmt; }
     int columnCount() const;
     QVariant value(int column) const;
+    bool changesSchema() const; // create, alter or drop
 
 private:
     sqlite3 *m_db;

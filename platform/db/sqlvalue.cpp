@@ -57,7 +57,16 @@ bool splitDateTime(const QString &text, QDate *date, QTime *time) {
 QString normalizedDateTimeText(const QString &text) {
     QDate d;
     QTime t;
-    if (!splitDateTime(text, &d, &t)) return {};
+    if (!splitDateTime(text, &d, &t)) {
+        // a time of day alone is a time on the day the original engine counts from, as read back
+        static const QRegularExpression timeOnly(
+            QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+        const auto m = timeOnly.match(text);
+        if (!m.hasMatch()) return {};
+        d = QDate(1899, 12, 30);
+        t = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!t.isValid()) return {};
+    }
     return d.toString("yyyy-MM-dd") + ' ' + t.toString("HH:mm:ss");
 }
 

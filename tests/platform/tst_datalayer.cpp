@@ -90,6 +90,10 @@ private Q_SLOTS:
                                                      << "2026-12-01 09:05:07";
         QTest::newRow("the stored form itself") << "2026-12-01 23:59:59"
                                                 << "2026-12-01 23:59:59";
+        QTest::newRow("a time alone, as read back") << "9:05"
+                                                    << "1899-12-30 09:05:00";
+        QTest::newRow("no such hour") << "25:00"
+                                      << "";
         QTest::newRow("no such month") << "2026-13-01 09:05:00"
                                        << "";
         QTest::newRow("no such day") << "2026-02-30"
