@@ -81,18 +81,29 @@ int RepriceOpenBills(double rate, const QString &rateText) {
     const Field cthField = bills->fieldByName("餐台号");
     const Field jflxField = bills->fieldByName("计费类型");
     const Field entryField = bills->fieldByName("进店时间");
+    // The texts and names made once: a pass runs them for every bill.
+    static const QString readLine = QStringLiteral(
+        "select [消费金额] from [顾客消费] where [帐单号]=:zdh and [餐台号]=:cth and [消费项目]=:xfxm");
+    static const QString writeLine =
+        QStringLiteral("update [顾客消费] set [打折比例]=:dzbl,[消费金额]=:xfje where "
+                       "[帐单号]=:zdh and [餐台号]=:cth and [消费项目]=:xfxm");
+    static const QString readTotal =
+        QStringLiteral("select [消费金额] from [顾客开单] where [帐单号]=:zdh and [餐台号]=:cth");
+    static const QString writeTotal =
+        QStringLiteral("update [顾客开单] set [消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth");
+    static const QString kZdh = QStringLiteral("zdh"), kCth = QStringLiteral("cth"),
+                         kXfje = QStringLiteral("xfje");
     // One set of parameters for the four statements of a bill, its values replaced bill by bill.
-    QVariantMap p{
-        {"zdh", QString()}, {"cth", QString()}, {"xfxm", kRoomFeeLine}, {"dzbl", rateText}, {"xfje", 0.0}};
+    QVariantMap p{{kZdh, QString()},
+                  {kCth, QString()},
+                  {QStringLiteral("xfxm"), kRoomFeeLine},
+                  {QStringLiteral("dzbl"), rateText},
+                  {kXfje, 0.0}};
     for (bills->first(); !bills->eof(); bills->next()) {
-        p.insert("zdh", zdhField.asString());
-        p.insert("cth", cthField.asString());
+        p.insert(kZdh, zdhField.value());
+        p.insert(kCth, cthField.value());
         bool found = false;
-        const double oldFee = lookup(conn,
-                                     "select [消费金额] from [顾客消费] where [帐单号]=:zdh and "
-                                     "[餐台号]=:cth and [消费项目]=:xfxm",
-                                     p, &found)
-                                  .toDouble();
+        const double oldFee = lookup(conn, readLine, p, &found).toDouble();
         if (!found) continue;
 
         const QString jflx = jflxField.asString();
@@ -105,17 +116,12 @@ int RepriceOpenBills(double rate, const QString &rateText) {
         const RoomFee fee = CalcRoomFee(it->type, it->segments, entryTime(entryField), now, rate);
         if (!fee.ok()) continue; // this bill cannot be priced; the others still are
 
-        p.insert("xfje", fee.fee);
-        conn->execute(
-            "update [顾客消费] set [打折比例]=:dzbl,[消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth "
-            "and [消费项目]=:xfxm",
-            p);
-        const double total =
-            lookup(conn, "select [消费金额] from [顾客开单] where [帐单号]=:zdh and [餐台号]=:cth", p, &found)
-                .toDouble();
+        p.insert(kXfje, fee.fee);
+        conn->execute(writeLine, p);
+        const double total = lookup(conn, readTotal, p, &found).toDouble();
         // by the difference, so that every other change to the total is kept
-        p.insert("xfje", dropNoise(total - oldFee + fee.fee));
-        conn->execute("update [顾客开单] set [消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth", p);
+        p.insert(kXfje, dropNoise(total - oldFee + fee.fee));
+        conn->execute(writeTotal, p);
         ++repriced;
     }
     bills->close();
