@@ -1,7 +1,8 @@
 #pragma once
 
-// For tests of all-or-nothing commands: every statement run on any connection (each first step of
-// a prepared statement, and BEGIN, SAVEPOINT, COMMIT and RELEASE) is counted; the k-th one can be
+// For tests of all-or-nothing commands: every statement run on any connection (the first step of each
+// run of a prepared statement, also of one the connection keeps for reuse, and BEGIN, SAVEPOINT,
+// COMMIT and RELEASE) is counted; the k-th one can be
 // made to fail with a DbError, or to end the process abruptly before it runs. Rollbacks are never
 // counted or failed, so a failed command can always be undone.
 namespace faulthook {

@@ -64,8 +64,8 @@ void addPricedBills(TestDatabase &db, int bills) {
 }
 
 // The child: re-prices the open bills of the file it is given, dying at the armed statement.
-int runChild() {
-    QCoreApplication app(*new int(0), nullptr);
+int runChild(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
     norviDMForm = new TnorviDMForm;
     norviDMForm->mainADOC->open(qEnvironmentVariable(kChildDb), TestDatabase::kKey);
     clock_control::setFixed(kNow);
@@ -384,7 +384,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsSet(kChildDb)) return runChild();
+    if (qEnvironmentVariableIsSet(kChildDb)) return runChild(argc, argv);
     QApplication app(argc, argv);
     TestCoreAllOrNothing t;
     QTEST_SET_MAIN_SOURCE_PATH
