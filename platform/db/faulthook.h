@@ -2,9 +2,9 @@
 
 // For tests of all-or-nothing commands: every statement run on any connection (the first step of each
 // run of a prepared statement, also of one the connection keeps for reuse, and BEGIN, SAVEPOINT,
-// COMMIT and RELEASE) is counted; the k-th one can be
-// made to fail with a DbError, or to end the process abruptly before it runs. Rollbacks are never
-// counted or failed, so a failed command can always be undone.
+// COMMIT and RELEASE) is counted; the k-th one can be made to fail with a DbError, or to end the
+// process abruptly before it runs. Rollbacks are never counted or failed, so a failed command can
+// always be undone.
 namespace faulthook {
 
 enum class Mode { Off, Fail, Crash };
