@@ -2,6 +2,7 @@
 
 #include "config/xtsz.h"
 #include "core/norviDM.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/format.h"
 #include "platform/ui/guard.h"
@@ -366,7 +367,14 @@ void TbjjflxForm::BitBtn1Click() {
     Dataset *grid = norviDMForm->ADODS_bjjflx;
     Dataset *q = norviDMForm->ADOQ_change;
     grid->close();
-    {
+    // Saved or not, the grid shows the types the database holds.
+    auto reopenGrid = [grid] {
+        if (xtszForm)
+            xtszForm->reopenGrid(xtszForm->DBGrid8);
+        else
+            grid->open();
+    };
+    try {
         // The type and its segments land together or not at all.
         Transaction tx(norviDMForm->mainADOC);
         q->close();
@@ -403,11 +411,11 @@ void TbjjflxForm::BitBtn1Click() {
             q->execSql();
         }
         tx.commit();
+    } catch (const DbError &) {
+        reopenGrid();
+        throw;
     }
-    if (xtszForm)
-        xtszForm->reopenGrid(xtszForm->DBGrid8);
-    else
-        grid->open();
+    reopenGrid();
     accept();
 }
 

@@ -4,6 +4,7 @@
 #include "config/xtsz.h"
 #include "core/norviDM.h"
 #include "core/tableboard.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keyfilters.h"
@@ -95,12 +96,21 @@ void TplzjbjForm::BitBtn1Click() {
     const QString area = Edit4->text().trimmed();
 
     norviDMForm->ADODS_bjxx->close();
-    const int skipped = InsertBatchTables(mark, first, last, before, roomType, area);
-
-    if (xtszForm)
-        xtszForm->reopenGrid(xtszForm->DBGrid2);
-    else
-        norviDMForm->ADODS_bjxx->open();
+    // Saved or not, the grid shows the tables the database holds.
+    auto reopenGrid = [] {
+        if (xtszForm)
+            xtszForm->reopenGrid(xtszForm->DBGrid2);
+        else
+            norviDMForm->ADODS_bjxx->open();
+    };
+    int skipped = 0;
+    try {
+        skipped = InsertBatchTables(mark, first, last, before, roomType, area);
+    } catch (const DbError &) {
+        reopenGrid();
+        throw;
+    }
+    reopenGrid();
     RefillBoardPage(roomType);
     if (skipped > 0)
         ShowMessage(QStringLiteral("有%1个餐台号已经存在，没有重复添加！").arg(skipped), MsgIcon::Warning);

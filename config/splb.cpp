@@ -2,6 +2,7 @@
 
 #include "config/xtsz.h"
 #include "core/norviDM.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keyfilters.h"
@@ -117,7 +118,13 @@ void DeleteGoodsCategory() {
 
     Dataset *goods = norviDMForm->ADODS_spxx;
     goods->close();
-    {
+    auto reopenGoods = [goods] {
+        if (xtszForm)
+            xtszForm->reopenGrid(xtszForm->DBGrid4);
+        else
+            goods->open();
+    };
+    try {
         // The category and its goods go together: a failure leaves both in place.
         Transaction tx(norviDMForm->mainADOC);
         Dataset *q = norviDMForm->ADOQ_change;
@@ -127,9 +134,9 @@ void DeleteGoodsCategory() {
         q->execSql();
         ds->deleteRecord();
         tx.commit();
+    } catch (const DbError &) {
+        reopenGoods(); // the goods are still there
+        throw;
     }
-    if (xtszForm)
-        xtszForm->reopenGrid(xtszForm->DBGrid4);
-    else
-        goods->open();
+    reopenGoods();
 }

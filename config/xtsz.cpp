@@ -380,7 +380,7 @@ void TxtszForm::BitBtn3Click() {
     }
     if (!AskOkCancel("删除此包间类型将连同属于此包间类型的手牌全部删除！真的要删除？", "删除")) return;
     norviDMForm->ADODS_bjxx->close();
-    {
+    try {
         // The type and its tables go together.
         Transaction tx(norviDMForm->mainADOC);
         q->close();
@@ -389,6 +389,9 @@ void TxtszForm::BitBtn3Click() {
         q->execSql();
         types->deleteRecord();
         tx.commit();
+    } catch (const DbError &) {
+        openGrid(DBGrid2); // the tables are still there
+        throw;
     }
     openGrid(DBGrid2);
     RebuildTableBoard();

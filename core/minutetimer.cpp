@@ -4,6 +4,7 @@
 #include "core/norviDM.h"
 #include "core/roomfee.h"
 #include "core/tableboard.h"
+#include "platform/db/sqlvalue.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -37,6 +38,17 @@ struct PricedType {
     QVector<BillingSegment> segments;
 };
 
+// The entry time as the wall clock wrote it: the fee counts wall-clock time, so no conversion to the
+// local zone (costly, once a bill a minute) is needed.
+QDateTime entryTime(const Field &f) {
+    const QVariant v = f.value();
+    QDate d;
+    QTime t;
+    if (v.typeId() == QMetaType::QString && sqlvalue::splitDateTime(v.toString(), &d, &t))
+        return QDateTime(d, t, Qt::UTC);
+    return f.asDateTime();
+}
+
 struct TickGuard {
     static inline bool running = false;
     TickGuard() { running = true; }
@@ -65,44 +77,51 @@ int RepriceOpenBills(double rate, const QString &rateText) {
     bills->close();
     bills->setFiltered(false);
     bills->open();
+    const Field zdhField = bills->fieldByName("帐单号");
+    const Field cthField = bills->fieldByName("餐台号");
+    const Field jflxField = bills->fieldByName("计费类型");
+    const Field entryField = bills->fieldByName("进店时间");
+    // The texts and names made once: a pass runs them for every bill.
+    static const QString readLine = QStringLiteral(
+        "select [消费金额] from [顾客消费] where [帐单号]=:zdh and [餐台号]=:cth and [消费项目]=:xfxm");
+    static const QString writeLine =
+        QStringLiteral("update [顾客消费] set [打折比例]=:dzbl,[消费金额]=:xfje where "
+                       "[帐单号]=:zdh and [餐台号]=:cth and [消费项目]=:xfxm");
+    static const QString readTotal =
+        QStringLiteral("select [消费金额] from [顾客开单] where [帐单号]=:zdh and [餐台号]=:cth");
+    static const QString writeTotal =
+        QStringLiteral("update [顾客开单] set [消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth");
+    static const QString kZdh = QStringLiteral("zdh"), kCth = QStringLiteral("cth"),
+                         kXfje = QStringLiteral("xfje");
+    // One set of parameters for the four statements of a bill, its values replaced bill by bill.
+    QVariantMap p{{kZdh, QString()},
+                  {kCth, QString()},
+                  {QStringLiteral("xfxm"), kRoomFeeLine},
+                  {QStringLiteral("dzbl"), rateText},
+                  {kXfje, 0.0}};
     for (bills->first(); !bills->eof(); bills->next()) {
-        const QString zdh = bills->fieldByName("帐单号").asString();
-        const QString cth = bills->fieldByName("餐台号").asString();
-        const QVariantMap line{{"zdh", zdh}, {"cth", cth}, {"xfxm", kRoomFeeLine}};
+        p.insert(kZdh, zdhField.value());
+        p.insert(kCth, cthField.value());
         bool found = false;
-        const double oldFee = lookup(conn,
-                                     "select [消费金额] from [顾客消费] where [帐单号]=:zdh and "
-                                     "[餐台号]=:cth and [消费项目]=:xfxm",
-                                     line, &found)
-                                  .toDouble();
+        const double oldFee = lookup(conn, readLine, p, &found).toDouble();
         if (!found) continue;
 
-        const QString jflx = bills->fieldByName("计费类型").asString();
+        const QString jflx = jflxField.asString();
         auto it = types.find(jflx);
         if (it == types.end()) {
             PricedType t;
             ReadBillingType(jflx, &t.type, &t.segments);
             it = types.insert(jflx, t);
         }
-        const RoomFee fee =
-            CalcRoomFee(it->type, it->segments, bills->fieldByName("进店时间").asDateTime(), now, rate);
+        const RoomFee fee = CalcRoomFee(it->type, it->segments, entryTime(entryField), now, rate);
         if (!fee.ok()) continue; // this bill cannot be priced; the others still are
 
-        QVariantMap set = line;
-        set.insert("dzbl", rateText);
-        set.insert("xfje", fee.fee);
-        conn->execute(
-            "update [顾客消费] set [打折比例]=:dzbl,[消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth "
-            "and [消费项目]=:xfxm",
-            set);
-        const QVariantMap bill{{"zdh", zdh}, {"cth", cth}};
-        const double total =
-            lookup(conn, "select [消费金额] from [顾客开单] where [帐单号]=:zdh and [餐台号]=:cth", bill,
-                   &found)
-                .toDouble();
+        p.insert(kXfje, fee.fee);
+        conn->execute(writeLine, p);
+        const double total = lookup(conn, readTotal, p, &found).toDouble();
         // by the difference, so that every other change to the total is kept
-        conn->execute("update [顾客开单] set [消费金额]=:xfje where [帐单号]=:zdh and [餐台号]=:cth",
-                      {{"zdh", zdh}, {"cth", cth}, {"xfje", dropNoise(total - oldFee + fee.fee)}});
+        p.insert(kXfje, dropNoise(total - oldFee + fee.fee));
+        conn->execute(writeTotal, p);
         ++repriced;
     }
     bills->close();

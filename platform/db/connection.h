@@ -1,12 +1,20 @@
 #pragma once
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QVariantMap>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One prepared statement; finalized when it goes out of scope.
+namespace stmtcache {
+struct Cache;
+struct Entry;
+} // namespace stmtcache
+
+// One prepared statement. On a connection's handle it is taken from the connection's cache of
+// prepared statements (keyed by its text) and handed back, reset, when it goes out of scope; each
+// use is a new execution with fresh bindings.
 class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql);
@@ -19,11 +27,15 @@ public:
     sqlite3_stmt *handle() const { return m_stmt; }
     int columnCount() const;
     QVariant value(int column) const;
+    bool changesSchema() const; // create, alter or drop
 
 private:
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    QSharedPointer<stmtcache::Cache> m_cache;
+    stmtcache::Entry *m_entry = nullptr; // null: prepared for this object alone
     bool m_started = false;
+    bool m_bound = false;
 };
 
 // The one connection to the encrypted database file.
@@ -61,13 +73,18 @@ public:
 
 Q_SIGNALS:
     void aboutToClose();
+    // A transaction (level 1 the outermost, deeper ones savepoints) has ended: its writes stay
+    // (committed) or are undone.
+    void transactionEnded(int level, bool committed);
 
 private:
     friend class Transaction;
     void openFile(const QString &path, const QString &key, bool create);
+    void endTransaction(int level, bool committed);
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_key;
     int m_depth = 0;
     bool m_suspended = false;
+    QSharedPointer<stmtcache::Cache> m_cache;
 };

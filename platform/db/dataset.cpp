@@ -7,6 +7,7 @@
 #include "platform/sys/format.h"
 
 #include <QRegularExpression>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -55,6 +56,12 @@ QVariant storedForm(const QVariant &v, FieldType type) {
     if ((type == FieldType::Float || type == FieldType::Integer || type == FieldType::DateTime) &&
         v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
         return QVariant();
+    // A date typed by hand is kept in the one stored form, or a later comparison reads it wrongly.
+    if (type == FieldType::DateTime && v.typeId() == QMetaType::QString) {
+        const QString stored = sqlvalue::normalizedDateTimeText(v.toString());
+        if (stored.isEmpty()) throw DbError(QStringLiteral("日期时间格式不正确：%1").arg(v.toString()));
+        return stored;
+    }
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return sqlvalue::dateTimeText(v.toDateTime());
@@ -86,6 +93,65 @@ QVariant storedForm(const QVariant &v, FieldType type) {
 
 Dataset::Dataset(Connection *conn, const QString &name, QObject *parent) : QObject(parent), m_conn(conn) {
     setObjectName(name);
+    if (conn) connect(conn, &Connection::transactionEnded, this, &Dataset::onTransactionEnded);
+}
+
+void Dataset::noteWrite(int appendedRow) {
+    const int depth = m_conn->transactionDepth();
+    if (depth <= 0) return;
+    m_touchedLevel = qMax(m_touchedLevel, depth);
+    if (m_hasSnapshot || m_openedLevel > 0) return;
+    m_hasSnapshot = true;
+    m_snapshot = {depth, m_rows, rowIndexOfCurrent()};
+    if (appendedRow >= 0 && appendedRow < m_snapshot.rows.size()) {
+        m_snapshot.rows.remove(appendedRow);
+        m_snapshot.current = -1;
+    }
+}
+
+void Dataset::restoreSnapshot() {
+    m_rows = m_snapshot.rows;
+    m_hasSnapshot = false;
+    m_state = Browse;
+    m_buffer.clear();
+    const int pos = m_current;
+    rebuildVisible(m_snapshot.current);
+    if (m_snapshot.current < 0 && !m_visible.isEmpty()) setCurrent(qMin(qMax(pos, 0), m_visible.size() - 1));
+    if (m_current >= 0) m_eof = m_bof = false;
+    Q_EMIT rowsReset();
+}
+
+void Dataset::onTransactionEnded(int level, bool committed) {
+    if (committed) {
+        // a released savepoint's writes now belong to the transaction around it
+        const int keep = level - 1;
+        if (keep == 0) {
+            m_hasSnapshot = false;
+            m_snapshot = {};
+        }
+        m_touchedLevel = qMin(m_touchedLevel, keep);
+        m_openedLevel = qMin(m_openedLevel, keep);
+        if (m_hasSnapshot) m_snapshot.level = qMin(m_snapshot.level, keep);
+        return;
+    }
+    if (m_touchedLevel < level) return; // nothing of this dataset was undone
+    const bool restorable = m_hasSnapshot && m_snapshot.level >= level && m_openedLevel == 0;
+    m_touchedLevel = level - 1;
+    m_openedLevel = qMin(m_openedLevel, level - 1);
+    if (m_state == Inactive) {
+        m_hasSnapshot = false;
+        return;
+    }
+    if (restorable) {
+        restoreSnapshot();
+        return;
+    }
+    m_hasSnapshot = false;
+    // Read again what the database holds now; should that fail too, keep what is shown.
+    try {
+        if (m_conn->isOpen() && !m_conn->isSuspended()) requery();
+    } catch (const DbError &) {
+    }
 }
 
 void Dataset::setSql(const QString &sql) {
@@ -99,6 +165,19 @@ void Dataset::setParam(const QString &name, const QVariant &value) {
     m_params.insert(n, value);
 }
 
+// What the text of the statement says about writing its rows back, worked out once a text.
+void Dataset::analyseSql() {
+    if (m_analysedSql == m_sql && !m_analysedSql.isNull()) return;
+    static const QRegularExpression notPlain(QStringLiteral("\\b(distinct|group\\s+by|union|having)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    m_sqlPlain = !m_sql.contains(notPlain);
+    const auto m = head.match(m_sql);
+    m_selectEnd = m.hasMatch() ? int(m.capturedEnd()) : -1;
+    m_analysedSql = m_sql;
+}
+
 void Dataset::requireActive() const {
     if (m_state == Inactive) throw DbError(QStringLiteral("%1: 数据集未打开").arg(objectName()));
 }
@@ -109,8 +188,8 @@ void Dataset::open() {
     QVector<Column> columns;
     QString table;
     bool writable = false;
+    Statement probe(db, m_sql);
     {
-        Statement probe(db, m_sql);
         const int n = probe.columnCount();
         if (n == 0) throw DbError(QStringLiteral("%1: 语句不返回数据").arg(objectName()));
         QString only;
@@ -131,38 +210,37 @@ void Dataset::open() {
             }
             columns << c;
         }
-        static const QRegularExpression notPlain(QStringLiteral("\\b(distinct|group\\s+by|union|having)\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-        writable = single && !only.isEmpty() && !m_sql.contains(notPlain);
+        analyseSql();
+        writable = single && !only.isEmpty() && m_sqlPlain;
         table = writable ? only : QString();
     }
 
-    QString sql = m_sql;
+    // Rows are read through the rewritten statement when it finds the table's rows, else through the
+    // probe itself: prepared statements are kept by the connection, so a reopen prepares nothing.
     bool withRowid = false;
+    std::optional<Statement> rewrittenSt;
     if (writable) {
-        static const QRegularExpression head(QStringLiteral("^\\s*select\\s+"),
-                                             QRegularExpression::CaseInsensitiveOption);
-        const auto m = head.match(m_sql);
-        if (m.hasMatch()) {
+        if (m_selectEnd >= 0) {
             const QString rewritten =
-                QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) + m_sql.mid(m.capturedEnd());
-            sqlite3_stmt *test = nullptr;
-            const QByteArray text = rewritten.toUtf8();
-            if (sqlite3_prepare_v2(db, text.constData(), text.size(), &test, nullptr) == SQLITE_OK && test &&
-                sqlite3_column_count(test) == columns.size() + 1) {
+                QStringLiteral("select rowid AS %1, ").arg(kRowidColumn) + m_sql.mid(m_selectEnd);
+            try {
+                rewrittenSt.emplace(db, rewritten);
+                sqlite3_stmt *test = rewrittenSt->handle();
                 // A view or a subquery in FROM has a Null rowid: its rows cannot be found in the table.
                 const char *from = sqlite3_column_table_name(test, 0);
-                if (from && table.compare(QString::fromUtf8(from), Qt::CaseInsensitive) == 0) {
-                    sql = rewritten;
+                if (sqlite3_column_count(test) == columns.size() + 1 && from &&
+                    table.compare(QString::fromUtf8(from), Qt::CaseInsensitive) == 0)
                     withRowid = true;
-                }
+                else
+                    rewrittenSt.reset();
+            } catch (const DbError &) {
+                rewrittenSt.reset();
             }
-            sqlite3_finalize(test);
         }
         if (!withRowid) table.clear();
     }
 
-    Statement st(db, sql);
+    Statement &st = withRowid ? *rewrittenSt : probe;
     st.bind(m_params);
     const int offset = withRowid ? 1 : 0;
     QVector<Row> rows;
@@ -187,6 +265,10 @@ void Dataset::open() {
     m_table = table;
     m_state = Browse;
     m_pending.clear();
+    // Rows read inside a transaction may be undone with it.
+    m_hasSnapshot = false;
+    m_openedLevel = qMax(0, m_conn->transactionDepth());
+    m_touchedLevel = qMax(m_touchedLevel, m_openedLevel);
     rebuildVisible(-1);
     Q_EMIT rowsReset();
 }
@@ -464,6 +546,7 @@ void Dataset::post() {
         m_pending << p;
     applied:;
     } else {
+        noteWrite(p.kind == Pending::Insert ? ri : -1);
         writeRow(p);
         if (p.kind == Pending::Insert) {
             const qint64 rowid = m_conn->lastInsertRowId();
@@ -507,6 +590,7 @@ void Dataset::deleteRecord() {
     if (m_batch) {
         m_pending << p;
     } else {
+        noteWrite();
         writeRow(p);
     }
     const int pos = m_current;

@@ -110,6 +110,18 @@ private:
         QVector<bool> changed;
     };
 
+    // Rows as they were before this dataset's first write inside a transaction, so that a rolled
+    // back transaction (a refused commit, a failed statement) takes its rows back too.
+    struct Snapshot {
+        int level = 0;
+        QVector<Row> rows;
+        int current = -1;
+    };
+
+    void onTransactionEnded(int level, bool committed);
+    void noteWrite(int appendedRow = -1);
+    void restoreSnapshot();
+    void analyseSql();
     void requireActive() const;
     void rebuildVisible(int keepRowIndex);
     void setCurrent(int row);
@@ -135,4 +147,11 @@ private:
     QVector<Pending> m_pending;
     Filter m_filter;
     bool m_filtered = false;
+    QString m_analysedSql;
+    bool m_sqlPlain = false;
+    int m_selectEnd = -1;
+    bool m_hasSnapshot = false;
+    Snapshot m_snapshot;
+    int m_touchedLevel = 0; // deepest transaction level this dataset wrote or was opened in
+    int m_openedLevel = 0;  // the transaction level it was last opened in; 0 outside any
 };

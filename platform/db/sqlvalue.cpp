@@ -1,5 +1,8 @@
 #include "platform/db/sqlvalue.h"
 
+#include "platform/db/dberror.h"
+
+#include <QRegularExpression>
 #include <sqlite3.h>
 
 namespace sqlvalue {
@@ -18,9 +21,61 @@ static QDateTime validLocal(const QDateTime &dt) {
     return QDateTime(dt.date(), dt.time(), Qt::UTC).addSecs(-offsetBefore).toLocalTime();
 }
 
+// Date and time of a text written by hand or by another program; false when it is none.
+bool splitDateTime(const QString &text, QDate *date, QTime *time) {
+    // the stored form itself, read at every minute's pass for every bill: no expression needed
+    if (text.size() == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':') {
+        auto num = [&](int from, int len) {
+            int v = 0;
+            for (int i = from; i < from + len; ++i) {
+                const char16_t c = text[i].unicode();
+                if (c < '0' || c > '9') return -1;
+                v = v * 10 + (c - '0');
+            }
+            return v;
+        };
+        const int y = num(0, 4), mo = num(5, 2), d = num(8, 2), h = num(11, 2), mi = num(14, 2),
+                  s = num(17, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && s >= 0) {
+            *date = QDate(y, mo, d);
+            *time = QTime(h, mi, s);
+            return date->isValid() && time->isValid();
+        }
+    }
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(\\d{4})[-/.](\\d{1,2})[-/.](\\d{1,2})(?:[ "
+                       "T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d*)?)?)?\\s*$"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return false;
+    *date = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    *time = m.capturedLength(4) ? QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt())
+                                : QTime(0, 0);
+    return date->isValid() && time->isValid();
+}
+
+QString normalizedDateTimeText(const QString &text) {
+    QDate d;
+    QTime t;
+    if (!splitDateTime(text, &d, &t)) {
+        // a time of day alone is a time on the day the original engine counts from, as read back
+        static const QRegularExpression timeOnly(
+            QStringLiteral("^\\s*(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?\\s*$"));
+        const auto m = timeOnly.match(text);
+        if (!m.hasMatch()) return {};
+        d = QDate(1899, 12, 30);
+        t = QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!t.isValid()) return {};
+    }
+    return d.toString("yyyy-MM-dd") + ' ' + t.toString("HH:mm:ss");
+}
+
 QDateTime parseDateTime(const QString &text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
+    QDate date;
+    QTime time;
+    if (splitDateTime(t, &date, &time)) return validLocal(QDateTime(date, time));
     QDateTime dt = validLocal(QDateTime::fromString(t, kDateTimeFormat));
     if (dt.isValid()) return dt;
     for (const char *fmt : {"yyyy-MM-dd HH:mm", "yyyy-MM-dd", "yyyy-M-d H:m:s", "yyyy-M-d", "yyyy/M/d H:m:s",
@@ -28,12 +83,22 @@ QDateTime parseDateTime(const QString &text) {
         dt = validLocal(QDateTime::fromString(t, QString::fromLatin1(fmt)));
         if (dt.isValid()) return dt;
     }
-    const QTime time = QTime::fromString(t, "HH:mm:ss");
-    if (time.isValid()) return QDateTime(QDate(1899, 12, 30), time);
+    const QTime alone = QTime::fromString(t, "HH:mm:ss");
+    if (alone.isValid()) return QDateTime(QDate(1899, 12, 30), alone);
     return {};
 }
 
-void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
+static void bindText(sqlite3_stmt *stmt, int index, const QString &text, QByteArray *held) {
+    if (held) {
+        *held = text.toUtf8();
+        sqlite3_bind_text(stmt, index, held->constData(), int(held->size()), SQLITE_STATIC);
+        return;
+    }
+    const QByteArray t = text.toUtf8();
+    sqlite3_bind_text(stmt, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value, QByteArray *held) {
     if (!value.isValid() || value.isNull()) {
         sqlite3_bind_null(stmt, index);
         return;
@@ -56,53 +121,70 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value) {
     case QMetaType::Float:
         sqlite3_bind_double(stmt, index, value.toDouble());
         return;
-    case QMetaType::QDateTime: {
-        const QByteArray t = dateTimeText(value.toDateTime()).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QDateTime:
+        bindText(stmt, index, dateTimeText(value.toDateTime()), held);
         return;
-    }
-    case QMetaType::QDate: {
-        const QByteArray t = dateTimeText(QDateTime(value.toDate(), QTime(0, 0))).toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QDate:
+        bindText(stmt, index, dateTimeText(QDateTime(value.toDate(), QTime(0, 0))), held);
         return;
-    }
-    case QMetaType::QTime: {
-        const QByteArray t = value.toTime().toString("HH:mm:ss").toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QTime:
+        bindText(stmt, index, value.toTime().toString("HH:mm:ss"), held);
         return;
-    }
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         sqlite3_bind_blob(stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
         return;
     }
-    default: {
-        const QByteArray t = value.toString().toUtf8();
-        sqlite3_bind_text(stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        bindText(stmt, index, *static_cast<const QString *>(value.constData()), held);
         return;
-    }
+    default:
+        bindText(stmt, index, value.toString(), held);
+        return;
     }
 }
 
-void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
+QVector<QString> parameterNames(sqlite3_stmt *stmt) {
     const int n = sqlite3_bind_parameter_count(stmt);
+    QVector<QString> names(n);
     for (int i = 1; i <= n; ++i) {
         const char *raw = sqlite3_bind_parameter_name(stmt, i);
         QString name = raw ? QString::fromUtf8(raw) : QString();
         if (name.startsWith(':') || name.startsWith('@') || name.startsWith('$')) name.remove(0, 1);
-        QVariant v;
-        auto it = params.constFind(name);
-        if (it != params.constEnd()) {
-            v = it.value();
-        } else {
-            for (auto j = params.constBegin(); j != params.constEnd(); ++j)
-                if (j.key().compare(name, Qt::CaseInsensitive) == 0) {
-                    v = j.value();
-                    break;
-                }
-        }
-        bindValue(stmt, i, v);
+        names[i - 1] = name;
     }
+    return names;
+}
+
+static QVariant paramValue(const QVariantMap &params, const QString &name) {
+    auto it = params.constFind(name);
+    if (it != params.constEnd()) return it.value();
+    for (auto j = params.constBegin(); j != params.constEnd(); ++j)
+        if (j.key().compare(name, Qt::CaseInsensitive) == 0) return j.value();
+    return {};
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVector<QString> &names, const QVector<bool> &dated,
+             const QVariantMap &params, QVector<QByteArray> *held) {
+    if (held && held->size() < names.size()) held->resize(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        QVariant v = paramValue(params, names[i]);
+        if (i < dated.size() && dated[i] && v.typeId() == QMetaType::QString) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty()) {
+                v = QVariant(); // an emptied date box holds no date
+            } else {
+                const QString stored = normalizedDateTimeText(text);
+                if (stored.isEmpty()) throw DbError(QStringLiteral("日期时间格式不正确：%1").arg(text));
+                v = stored;
+            }
+        }
+        bindValue(stmt, i + 1, v, held ? &(*held)[i] : nullptr);
+    }
+}
+
+void bindAll(sqlite3_stmt *stmt, const QVariantMap &params) {
+    bindAll(stmt, parameterNames(stmt), {}, params);
 }
 
 QVariant columnValue(sqlite3_stmt *stmt, int column) {

@@ -45,6 +45,7 @@ void Transaction::commit() {
     if (sqlite3_get_autocommit(m_conn->handle())) {
         m_done = true;
         m_conn->m_depth = 0;
+        m_conn->endTransaction(1, false);
         throw DbError(QStringLiteral("事务已被数据库回滚，数据没有保存"));
     }
     try {
@@ -60,6 +61,7 @@ void Transaction::commit() {
     }
     m_done = true;
     m_conn->m_depth = m_level - 1;
+    m_conn->endTransaction(m_level, true);
 }
 
 void Transaction::rollback() {
@@ -74,4 +76,5 @@ void Transaction::rollback() {
         sqlite3_exec(m_conn->handle(), ("ROLLBACK TO velmo_sp" + n + "; RELEASE velmo_sp" + n).constData(),
                      nullptr, nullptr, nullptr);
     }
+    m_conn->endTransaction(m_level, false);
 }

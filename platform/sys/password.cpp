@@ -1,5 +1,7 @@
 #include "platform/sys/password.h"
 
+#include "platform/db/dberror.h"
+
 #include <QByteArray>
 #include <QStringList>
 #include <openssl/crypto.h>
@@ -8,15 +10,20 @@
 
 static QByteArray derive(const QByteArray &pw, const QByteArray &salt, int iterations) {
     QByteArray out(32, '\0');
-    PKCS5_PBKDF2_HMAC(pw.constData(), pw.size(), reinterpret_cast<const unsigned char *>(salt.constData()),
-                      salt.size(), iterations, EVP_sha256(), out.size(),
-                      reinterpret_cast<unsigned char *>(out.data()));
+    // A failed derivation leaves no hash: storing or comparing the zeroed buffer would let anything in.
+    if (PKCS5_PBKDF2_HMAC(pw.constData(), int(pw.size()),
+                          reinterpret_cast<const unsigned char *>(salt.constData()), int(salt.size()),
+                          iterations, EVP_sha256(), int(out.size()),
+                          reinterpret_cast<unsigned char *>(out.data())) != 1)
+        throw DbError(QStringLiteral("无法计算密码的散列值"));
     return out;
 }
 
 QString HashPassword(const QString &password, int iterations) {
     QByteArray salt(16, '\0');
-    RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), salt.size());
+    // Without random bytes the salt would be sixteen zeros, the same for every password.
+    if (RAND_bytes(reinterpret_cast<unsigned char *>(salt.data()), int(salt.size())) != 1)
+        throw DbError(QStringLiteral("无法取得随机数，密码没有保存"));
     const QByteArray hash = derive(password.toUtf8(), salt, iterations);
     return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
         .arg(iterations)
