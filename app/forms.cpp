@@ -31,6 +31,9 @@
 #include "core/windowopeners.h"
 #include "core/xtjs.h"
 #include "core/ysgc.h"
+#include "frontdesk/jzdreport.h"
+#include "frontdesk/syjz.h"
+#include "members/hymm.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -64,6 +67,9 @@ void CreateForms() {
     fwsdjForm = new TfwsdjForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+    syjzForm = new TsyjzForm;
+    jzdreportForm = new TjzdreportForm;
+    hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -77,4 +83,5 @@ void CreateForms() {
     RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
+    RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
 }
