@@ -10,7 +10,7 @@ struct SmsLoginState {
     QString wgdz, dxqm, dlzt, yhzh, syts; // the password is never handed out
     bool xfdx = false;
     bool czdx = false;
-    bool loggedIn() const { return dlzt == QLatin1String("已登录"); }
+    bool loggedIn() const { return dlzt == QStringLiteral("已登录"); }
 };
 SmsLoginState CurrentSmsLoginState();
 
@@ -33,7 +33,7 @@ struct SmsReply {
     bool wellFormed = false; // the body is an XML document
     QString message;         // "操作成功" on success; empty when missing
     QString overage;
-    bool ok() const { return wellFormed && message == QLatin1String("操作成功"); }
+    bool ok() const { return wellFormed && message == QStringLiteral("操作成功"); }
 };
 SmsReply ReadSmsReply(const QByteArray &body);
 
