@@ -55,10 +55,14 @@ QString orStar(const QString &s) {
 
 QString CheckoutStatusText(CheckoutBox box) {
     switch (box) {
-    case CheckoutBox::Credit: return QStringLiteral("挂帐");
-    case CheckoutBox::Free: return QStringLiteral("免费");
-    case CheckoutBox::Cancelled: return QStringLiteral("退单");
-    case CheckoutBox::None: break;
+    case CheckoutBox::Credit:
+        return QStringLiteral("挂帐");
+    case CheckoutBox::Free:
+        return QStringLiteral("免费");
+    case CheckoutBox::Cancelled:
+        return QStringLiteral("退单");
+    case CheckoutBox::None:
+        break;
     }
     return QStringLiteral("已结帐");
 }
@@ -139,51 +143,53 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
     } else {
         r.billNo = IssueDocumentNumber("ZD", Today());
         const CheckoutPayment &p = in.payment;
-        c->execute("insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
-                   "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],"
-                   "[收款人],[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,"
-                   ":xfje,:yhje,:ssje,:jd,:jdr,:skfs,:xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,"
-                   ":hybh,:hyxm,:jzbz)",
-                   {{"zdh", r.billNo},
-                    {"cth", in.tableNo},
-                    {"yj", boxed ? 0.0 : StoredAmount(in.deposit)},
-                    {"xfje", StoredAmount(in.grossAmount)},
-                    {"yhje", StoredAmount(in.discount + in.signOff)},
-                    {"ssje", boxed ? 0.0 : p.received},
-                    {"jd", StoredAmount(in.signOff)},
-                    {"jdr", signer},
-                    {"skfs", p.kind},
-                    {"xj", boxed ? 0.0 : p.cash},
-                    {"czk", boxed ? 0.0 : p.card},
-                    {"djq", boxed ? 0.0 : p.voucher},
-                    {"xyk", boxed ? 0.0 : p.creditCard},
-                    {"xykh", p.creditCardNo.isEmpty() ? QStringLiteral("*") : p.creditCardNo},
-                    {"sksj", now},
-                    {"jdsj", in.entered},
-                    {"skr", in.cashier},
-                    {"jzzt", CheckoutStatusText(in.box)},
-                    {"dqzt", QStringLiteral("已离店")},
-                    {"hybh", member ? in.memberNo : QStringLiteral("*")},
-                    {"hyxm", member ? in.memberName : QStringLiteral("*")},
-                    {"jzbz", remark}});
+        c->execute(
+            "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
+            "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],"
+            "[收款人],[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,"
+            ":xfje,:yhje,:ssje,:jd,:jdr,:skfs,:xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,"
+            ":hybh,:hyxm,:jzbz)",
+            {{"zdh", r.billNo},
+             {"cth", in.tableNo},
+             {"yj", boxed ? 0.0 : StoredAmount(in.deposit)},
+             {"xfje", StoredAmount(in.grossAmount)},
+             {"yhje", StoredAmount(in.discount + in.signOff)},
+             {"ssje", boxed ? 0.0 : p.received},
+             {"jd", StoredAmount(in.signOff)},
+             {"jdr", signer},
+             {"skfs", p.kind},
+             {"xj", boxed ? 0.0 : p.cash},
+             {"czk", boxed ? 0.0 : p.card},
+             {"djq", boxed ? 0.0 : p.voucher},
+             {"xyk", boxed ? 0.0 : p.creditCard},
+             {"xykh", p.creditCardNo.isEmpty() ? QStringLiteral("*") : p.creditCardNo},
+             {"sksj", now},
+             {"jdsj", in.entered},
+             {"skr", in.cashier},
+             {"jzzt", CheckoutStatusText(in.box)},
+             {"dqzt", QStringLiteral("已离店")},
+             {"hybh", member ? in.memberNo : QStringLiteral("*")},
+             {"hyxm", member ? in.memberName : QStringLiteral("*")},
+             {"jzbz", remark}});
 
         for (const WorkLine &l : readWorkTable(c)) {
             DeductSaleStock(l.code, l.quantity, true, c);
-            c->execute("insert into [结帐清单] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],"
-                       "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) values(:zdh,:cth,"
-                       ":xmbm,:xfxm,:xmdj,:dzbl,:xfsl,:ysje,:rzsj,:xfjssj,:jzr,:fws)",
-                       {{"zdh", r.billNo},
-                        {"cth", in.tableNo},
-                        {"xmbm", l.code},
-                        {"xfxm", l.name},
-                        {"xmdj", l.price},
-                        {"dzbl", l.rate},
-                        {"xfsl", l.quantity},
-                        {"ysje", StoredAmount(l.amount)},
-                        {"rzsj", l.when},
-                        {"xfjssj", now},
-                        {"jzr", l.clerk},
-                        {"fws", l.waiter}});
+            c->execute(
+                "insert into [结帐清单] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],"
+                "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) values(:zdh,:cth,"
+                ":xmbm,:xfxm,:xmdj,:dzbl,:xfsl,:ysje,:rzsj,:xfjssj,:jzr,:fws)",
+                {{"zdh", r.billNo},
+                 {"cth", in.tableNo},
+                 {"xmbm", l.code},
+                 {"xfxm", l.name},
+                 {"xmdj", l.price},
+                 {"dzbl", l.rate},
+                 {"xfsl", l.quantity},
+                 {"ysje", StoredAmount(l.amount)},
+                 {"rzsj", l.when},
+                 {"xfjssj", now},
+                 {"jzr", l.clerk},
+                 {"fws", l.waiter}});
             if (l.name != kRoomFeeLine && l.name != kMinimumSpendLine)
                 c->execute("update [员工提成] set [打折比例]=:dzbl where [标记编号]=:bjbh",
                            {{"dzbl", StrToFloatDef(l.rate, 0)}, {"bjbh", l.id}});
@@ -199,8 +205,9 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
                 c->scalar("select 1 from [预订包间] where [餐台编号]=:ctbh and [预订状态]=:ydzt limit 1",
                           {{"ctbh", table}, {"ydzt", QStringLiteral("预订中")}})
                     .isValid();
-            c->execute("update [包间信息] set [餐台状态]=:ctzt where [餐台号]=:cth",
-                       {{"ctzt", reserved ? QStringLiteral("预订") : QStringLiteral("可供")}, {"cth", table}});
+            c->execute(
+                "update [包间信息] set [餐台状态]=:ctzt where [餐台号]=:cth",
+                {{"ctzt", reserved ? QStringLiteral("预订") : QStringLiteral("可供")}, {"cth", table}});
             (reserved ? reservedTables : freedTables) << table;
         }
         c->execute("delete from [顾客开单] where [帐单号]=:zdh", {{"zdh", in.openBillNo}});

@@ -23,29 +23,29 @@ struct CheckoutPayment {
 };
 
 struct CheckoutPostInput {
-    bool settlement = false;     // gzjz: update the stored credit bill instead of a table checkout
-    QString openBillNo;          // zdh: the open bill whose rows go
-    QString settledBillNo;       // Label17: the credit bill being settled
-    QString tableNo;             // Label18
-    QDateTime entered;           // jdsj
-    QString memberNo;            // empty for a walk-in guest
-    QString memberName;          // without the card type
-    double grossAmount = 0;      // Label20: before discounts
-    double linesTotal = 0;       // Label25: after discounts
-    double deposit = 0;          // Label26
-    double discount = 0;         // Label27
-    double signOff = 0;          // qdje
-    QString signer;              // qdr; "*" when empty
+    bool settlement = false; // gzjz: update the stored credit bill instead of a table checkout
+    QString openBillNo;      // zdh: the open bill whose rows go
+    QString settledBillNo;   // Label17: the credit bill being settled
+    QString tableNo;         // Label18
+    QDateTime entered;       // jdsj
+    QString memberNo;        // empty for a walk-in guest
+    QString memberName;      // without the card type
+    double grossAmount = 0;  // Label20: before discounts
+    double linesTotal = 0;   // Label25: after discounts
+    double deposit = 0;      // Label26
+    double discount = 0;     // Label27
+    double signOff = 0;      // qdje
+    QString signer;          // qdr; "*" when empty
     CheckoutBox box = CheckoutBox::None;
-    double cardDeduction = 0;    // what the stored-value card pays (negative credits it)
-    CheckoutPayment payment;     // the columns of a payment that is not boxed
-    QString remark;              // Edit2, trimmed; "*" when empty
-    QString cashier;             // czry
+    double cardDeduction = 0; // what the stored-value card pays (negative credits it)
+    CheckoutPayment payment;  // the columns of a payment that is not boxed
+    QString remark;           // Edit2, trimmed; "*" when empty
+    QString cashier;          // czry
 };
 
 struct CheckoutPostResult {
     enum Status { Posted, ShortBalance } status = Posted;
-    QString billNo;          // the number the bill is stored under
+    QString billNo;           // the number the bill is stored under
     double storedBalance = 0; // the card's balance as stored after the posting (or as read when short)
     bool hasCard = false;     // the member's row exists
     QString cardType;         // [会员卡类型] of the member

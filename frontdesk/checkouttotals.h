@@ -25,10 +25,10 @@ double DiscountedLineAmount(double amount, double storedRate, double factor);
 
 // One line of the checkout copy, with what the goods row says of it.
 struct CheckoutLine {
-    QString name;       // [消费项目]
-    QString priceText;  // [项目单价]
-    QString rateText;   // [打折比例]
-    double amount = 0;  // [消费金额]
+    QString name;            // [消费项目]
+    QString priceText;       // [项目单价]
+    QString rateText;        // [打折比例]
+    double amount = 0;       // [消费金额]
     bool noDiscount = false; // [不打折] of the goods item
     bool noMinimum = false;  // [不最低消费] of the goods item
 };

@@ -204,8 +204,8 @@ void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
         src->close();
         src->setParam("zdh", zdh);
         src->open();
-        static const char *cols[] = {"编号", "餐台号", "项目编码", "消费项目", "项目单价", "打折比例",
-                                     "消费数量", "消费金额", "服务生", "消费时间", "记帐人"};
+        static const char *cols[] = {"编号",     "餐台号",   "项目编码", "消费项目", "项目单价", "打折比例",
+                                     "消费数量", "消费金额", "服务生",   "消费时间", "记帐人"};
         for (src->first(); !src->eof(); src->next()) {
             QVariantMap p;
             QStringList names;
@@ -214,10 +214,9 @@ void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
                 names << "[" + n + "]";
                 p.insert(QString("c%1").arg(p.size()), src->fieldByName(n).value());
             }
-            norviDMForm->mainADOC->execute(
-                "insert into [临时结帐单] (" + names.join(',') +
-                    ") values (:c0,:c1,:c2,:c3,:c4,:c5,:c6,:c7,:c8,:c9,:c10)",
-                p);
+            norviDMForm->mainADOC->execute("insert into [临时结帐单] (" + names.join(',') +
+                                               ") values (:c0,:c1,:c2,:c3,:c4,:c5,:c6,:c7,:c8,:c9,:c10)",
+                                           p);
         }
         src->close();
         tx.commit();
@@ -522,8 +521,8 @@ void TsyjzForm::fillReceipt(const QString &billNo, const QString &balanceText) {
     list->close();
     c.billNo = billNo;
     c.tableNo = Label18->text();
-    c.guest = walkIn() ? QStringLiteral("宾客姓名：普通宾客")
-                       : "宾客姓名：" + memberName() + "/" + Edit1->text();
+    c.guest =
+        walkIn() ? QStringLiteral("宾客姓名：普通宾客") : "宾客姓名：" + memberName() + "/" + Edit1->text();
     c.balance = balanceText;
     c.total = Label25->text();
     c.cashier = LoginForm ? LoginForm->czry : QString();

@@ -58,8 +58,7 @@ QByteArray SmsGatewayPost(const QString &url, const QString &line) {
         const QByteArray body = ToGbk(line) + "\r\n";
         const QList<QByteArray> headers = {
             "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
-            "Accept-Charset: gb2312,utf-8;q=0.7,*;q=0.7",
-            "Accept-Encoding: gzip",
+            "Accept-Charset: gb2312,utf-8;q=0.7,*;q=0.7", "Accept-Encoding: gzip",
             "User-Agent: Mozilla/5.0 (Windows; U; Windows NT 5.1; zh-CN; rv:1.9.0.1) Gecko/2008070208 "
             "Firefox/3.0.1",
             "Connection: keep-alive"};
@@ -89,9 +88,9 @@ QString SmsOverageLine(const QString &account, const QString &password) {
 
 QString SmsSendLine(const QString &account, const QString &password, const QString &mobile,
                     const QString &content) {
-    return "action=send&userid=" + quotes() + "&account=" + SmsFormValue(account) + "&password=" +
-           SmsFormValue(password) + "&mobile=" + SmsFormValue(mobile) + "&content=" + SmsFormValue(content) +
-           "&";
+    return "action=send&userid=" + quotes() + "&account=" + SmsFormValue(account) +
+           "&password=" + SmsFormValue(password) + "&mobile=" + SmsFormValue(mobile) +
+           "&content=" + SmsFormValue(content) + "&";
 }
 
 SmsReply ReadSmsReply(const QByteArray &body) {
@@ -193,7 +192,8 @@ bool SendMemberSms(const QString &phone, const QString &content) {
             ShowMessage(QStringLiteral("短信发送成功！"), MsgIcon::Warning);
             return true;
         }
-        ShowMessage(reply.wellFormed ? reply.message + QStringLiteral("！") : QStringLiteral("短信发送失败！"),
+        ShowMessage(reply.wellFormed ? reply.message + QStringLiteral("！")
+                                     : QStringLiteral("短信发送失败！"),
                     MsgIcon::Warning);
     } catch (const std::exception &) {
         // the caller's work goes on whatever happened here
@@ -221,7 +221,8 @@ void SendConsumptionSms(const QString &memberLabel, const QString &memberNo, con
     try {
         const SmsLoginState s = CurrentSmsLoginState();
         if (!s.xfdx || !s.loggedIn()) return;
-        SendMemberSms(MemberPhone(memberNo), ConsumptionSmsText(memberLabel, memberNo, amountText, Now(), s.dxqm));
+        SendMemberSms(MemberPhone(memberNo),
+                      ConsumptionSmsText(memberLabel, memberNo, amountText, Now(), s.dxqm));
     } catch (const std::exception &) {
         // a phone that cannot be read is a text not sent; the checkout stands
     }
@@ -231,9 +232,9 @@ void SendTopUpSms(const QString &memberNo, const QString &memberName, double cre
     try {
         const SmsLoginState s = CurrentSmsLoginState();
         if (!s.czdx || !s.loggedIn()) return;
-        SendMemberSms(MemberPhone(memberNo), "会员：" + memberName + "(" + memberNo + ")于" + timeText(Now()) +
-                                                 "充值￥" + FormatFloat("0.00", credited) + "元【" + s.dxqm +
-                                                 "】");
+        SendMemberSms(MemberPhone(memberNo), "会员：" + memberName + "(" + memberNo + ")于" +
+                                                 timeText(Now()) + "充值￥" + FormatFloat("0.00", credited) +
+                                                 "元【" + s.dxqm + "】");
     } catch (const std::exception &) {
     }
 }

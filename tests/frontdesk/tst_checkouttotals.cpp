@@ -82,12 +82,9 @@ private Q_SLOTS:
 
     // Which lines a member discount leaves alone, and the factor of the room-fee line.
     void memberDiscountOfLines() {
-        QVector<CheckoutLine> lines = {line("咖啡", "1.00", 30),
-                                       line("红酒", "1.00", 100, true),
-                                       line("果盘(赠)", "0.00", 0),
-                                       line(kMinimumSpendLine, "1.00", 50),
-                                       line(kRoomFeeLine, "1.00", 40),
-                                       line("蛋糕", "0.80", 24)};
+        QVector<CheckoutLine> lines = {line("咖啡", "1.00", 30),       line("红酒", "1.00", 100, true),
+                                       line("果盘(赠)", "0.00", 0),    line(kMinimumSpendLine, "1.00", 50),
+                                       line(kRoomFeeLine, "1.00", 40), line("蛋糕", "0.80", 24)};
         QVERIFY(ApplyMemberDiscount(lines, 0.85, 0.5));
         QCOMPARE(lines[0].amount, 25.5);
         QCOMPARE(lines[0].rateText, QString("0.85"));
@@ -137,10 +134,12 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::addColumn<double>("discount");
         QTest::addColumn<double>("collect");
-        QTest::newRow("no discount") << 180.0 << QList<double>{100, 80} << 100.0 << false << 180.0 << 0.0 << 80.0;
-        QTest::newRow("discounted, rounded") << 100.0 << QList<double>{25.5, 60.05} << 0.0 << true << 85.55
-                                             << 14.45 << 86.0;
-        QTest::newRow("deposit above") << 50.0 << QList<double>{42.5} << 100.0 << false << 42.5 << 7.5 << -57.5;
+        QTest::newRow("no discount") << 180.0 << QList<double>{100, 80} << 100.0 << false << 180.0 << 0.0
+                                     << 80.0;
+        QTest::newRow("discounted, rounded")
+            << 100.0 << QList<double>{25.5, 60.05} << 0.0 << true << 85.55 << 14.45 << 86.0;
+        QTest::newRow("deposit above")
+            << 50.0 << QList<double>{42.5} << 100.0 << false << 42.5 << 7.5 << -57.5;
         QTest::newRow("noise") << 0.3 << QList<double>{0.1, 0.2} << 0.0 << false << 0.3 << 0.0 << 0.3;
     }
     void totals() {

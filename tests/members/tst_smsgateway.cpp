@@ -64,11 +64,13 @@ private Q_SLOTS:
         QCOMPARE(req.body, ToGbk("action=overage&userid=\"\"&account=账号1&password=secret&") + "\r\n");
         QCOMPARE(req.header("Content-Length"), QByteArray::number(req.body.size()));
         QCOMPARE(req.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-        QCOMPARE(req.header("Accept"), QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
+        QCOMPARE(req.header("Accept"),
+                 QByteArray("text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"));
         QCOMPARE(req.header("Accept-Charset"), QByteArray("gb2312,utf-8;q=0.7,*;q=0.7"));
         QCOMPARE(req.header("Accept-Encoding"), QByteArray("gzip"));
-        QCOMPARE(req.header("User-Agent"), QByteArray("Mozilla/5.0 (Windows; U; Windows NT 5.1; zh-CN; rv:1.9.0.1) "
-                                                      "Gecko/2008070208 Firefox/3.0.1"));
+        QCOMPARE(req.header("User-Agent"),
+                 QByteArray("Mozilla/5.0 (Windows; U; Windows NT 5.1; zh-CN; rv:1.9.0.1) "
+                            "Gecko/2008070208 Firefox/3.0.1"));
         QCOMPARE(req.header("Connection"), QByteArray("keep-alive"));
         const SmsLoginState s = CurrentSmsLoginState();
         QCOMPARE(s.dlzt, QString("已登录"));
@@ -84,13 +86,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("refused") << 200 << FakeGateway::replyXml("帐号或密码错误", "0")
                                  << int(SmsLoginOutcome::Refused) << "帐号或密码错误";
-        QTest::newRow("no message element") << 200 << ToGbk("<r><overage>3</overage></r>")
-                                            << int(SmsLoginOutcome::Refused) << "";
-        QTest::newRow("bad xml") << 200 << QByteArray("<r><message>操作成功</r>") << int(SmsLoginOutcome::BadReply)
-                                 << "";
+        QTest::newRow("no message element")
+            << 200 << ToGbk("<r><overage>3</overage></r>") << int(SmsLoginOutcome::Refused) << "";
+        QTest::newRow("bad xml") << 200 << QByteArray("<r><message>操作成功</r>")
+                                 << int(SmsLoginOutcome::BadReply) << "";
         QTest::newRow("not xml at all") << 200 << QByteArray("hello") << int(SmsLoginOutcome::BadReply) << "";
-        QTest::newRow("server error") << 500 << FakeGateway::replyXml("操作成功", "9")
-                                      << int(SmsLoginOutcome::BadReply) << "";
+        QTest::newRow("server error")
+            << 500 << FakeGateway::replyXml("操作成功", "9") << int(SmsLoginOutcome::BadReply) << "";
     }
     void failedLoginKeepsTheState() {
         QFETCH(int, status);
@@ -130,13 +132,13 @@ private Q_SLOTS:
         logIn("10");
         TestUiScript ui;
         clock_control::setFixed(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 30)));
-        const QString text = ConsumptionSmsText("王小明(储值卡)", "M001", "123.50", Now(),
-                                                "Velmo");
+        const QString text = ConsumptionSmsText("王小明(储值卡)", "M001", "123.50", Now(), "Velmo");
         QCOMPARE(text, QString("会员：王小明(储值卡)(M001)于3月5日 09:07消费￥123.50元【Velmo】"));
         const bool sent = SendMemberSms("13800000000", text);
         QVERIFY2(sent, qPrintable(ui.texts().join("/")));
         QCOMPARE(gateway->lastRequest().body,
-                 ToGbk("action=send&userid=\"\"&account=acct&password=pw＆1&mobile=13800000000&content=" + text + "&") +
+                 ToGbk("action=send&userid=\"\"&account=acct&password=pw＆1&mobile=13800000000&content=" +
+                       text + "&") +
                      "\r\n");
         QCOMPARE(mainForm->syts, QString("9"));
         QCOMPARE(ui.texts(), QStringList{"短信发送成功！"});
@@ -148,10 +150,14 @@ private Q_SLOTS:
     void valuesCannotAddKeys_data() {
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("sent");
-        QTest::newRow("ampersand and equals") << "a&mobile=1" << "a＆mobile＝1";
-        QTest::newRow("line breaks") << "one\r\ntwo\nthree\rfour" << "one two three four";
-        QTest::newRow("plain chinese") << "谢谢光临" << "谢谢光临";
-        QTest::newRow("outside gbk") << "A😀B" << "A?B";
+        QTest::newRow("ampersand and equals") << "a&mobile=1"
+                                              << "a＆mobile＝1";
+        QTest::newRow("line breaks") << "one\r\ntwo\nthree\rfour"
+                                     << "one two three four";
+        QTest::newRow("plain chinese") << "谢谢光临"
+                                       << "谢谢光临";
+        QTest::newRow("outside gbk") << "A😀B"
+                                     << "A?B";
     }
     void valuesCannotAddKeys() {
         QFETCH(QString, content);
@@ -213,7 +219,8 @@ private Q_SLOTS:
             gateway = std::make_unique<FakeGateway>();
             url = "http://127.0.0.1:1/smsgbk.aspx";
         }
-        QCOMPARE(SmsGatewayPost(url, "action=overage&userid=\"\"&account=a&password=secret&"), QByteArray("error"));
+        QCOMPARE(SmsGatewayPost(url, "action=overage&userid=\"\"&account=a&password=secret&"),
+                 QByteArray("error"));
         if (how == "empty") QCOMPARE(gateway->requestCount(), 0);
         if (how == "delay") QCOMPARE(gateway->requestCount(), 1);
     }
@@ -241,10 +248,10 @@ private Q_SLOTS:
         SendTopUpSms("NOBODY", "李四", 100);
         QCOMPARE(gateway->requestCount(), 2);
         // a member without a row sends with an empty mobile
-        QCOMPARE(gateway->lastRequest().body,
-                 ToGbk("action=send&userid=\"\"&account=acct&password=pw＆1&mobile=&content=会员：李四(NOBODY)于11月25日 "
-                       "18:30充值￥100.00元【Velmo】&") +
-                     "\r\n");
+        QCOMPARE(gateway->lastRequest().body, ToGbk("action=send&userid=\"\"&account=acct&password=pw＆1&"
+                                                    "mobile=&content=会员：李四(NOBODY)于11月25日 "
+                                                    "18:30充值￥100.00元【Velmo】&") +
+                                                  "\r\n");
         SaveSmsSwitches(false, false);
     }
 };
