@@ -16,34 +16,19 @@
 
 namespace {
 
+// What the stock needs of each line of the work table, in table order.
 struct WorkLine {
-    qint64 id = 0;
-    QString code, name, price, rate, quantity, waiter, clerk;
-    double amount = 0;
-    QVariant when;
+    QString code, quantity;
 };
 
 QVector<WorkLine> readWorkTable(Connection *c) {
     Dataset q(c);
-    q.setSql("select [编号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],[消费金额],[服务生],"
-             "[消费时间],[记帐人] from [临时结帐单] order by rowid");
+    q.setSql("select [项目编码],[消费数量] from [临时结帐单] order by rowid");
     q.open();
     QVector<WorkLine> out;
     out.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
-        WorkLine l;
-        l.id = q.fields(0).asInteger();
-        l.code = q.fields(1).asString();
-        l.name = q.fields(2).asString();
-        l.price = q.fields(3).asString();
-        l.rate = q.fields(4).asString();
-        l.quantity = q.fields(5).asString();
-        l.amount = q.fields(6).asFloat();
-        l.waiter = q.fields(7).asString();
-        l.when = q.fields(8).value();
-        l.clerk = q.fields(9).asString();
-        out << l;
-    }
+    for (q.first(); !q.eof(); q.next())
+        out << WorkLine{q.fields(0).asString(), q.fields(1).asString()};
     return out;
 }
 
@@ -97,26 +82,33 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
     Transaction tx(c);
 
     // The card pays from its stored balance, read here, never from what a label showed.
+    qint64 points = 0;
+    bool collects = false;
+    double spent = 0;
     if (member) {
         Dataset m(c);
-        m.setSql("select [会员卡类型],[储值卡余额] from [会员信息] where [会员编号]=:hybh");
+        m.setSql(
+            "select [会员卡类型],[储值卡余额],[当前积分],[消费积分],[累计消费金额] from [会员信息] where "
+            "[会员编号]=:hybh");
         m.setParam("hybh", in.memberNo);
         m.open();
         r.hasCard = !m.isEmpty();
         if (r.hasCard) {
             r.cardType = m.fields(0).asString();
             r.storedBalance = StoredAmount(m.fields(1).asFloat());
+            points = m.fields(2).asInteger();
+            collects = m.fields(3).asBoolean();
+            spent = m.fields(4).asFloat();
         }
     }
-    if (member && !boxed && Cents(in.cardDeduction) != 0) {
+    const bool debit = member && !boxed && Cents(in.cardDeduction) != 0;
+    if (debit) {
         if (!r.hasCard || Cents(in.cardDeduction) > Cents(r.storedBalance)) {
             tx.rollback();
             r.status = CheckoutPostResult::ShortBalance;
             return r;
         }
         r.storedBalance = StoredAmount(r.storedBalance - in.cardDeduction);
-        c->execute("update [会员信息] set [储值卡余额]=:czkye where [会员编号]=:hybh",
-                   {{"czkye", r.storedBalance}, {"hybh", in.memberNo}});
     }
 
     if (in.settlement) {
@@ -172,68 +164,60 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
              {"hyxm", member ? in.memberName : QStringLiteral("*")},
              {"jzbz", remark}});
 
-        for (const WorkLine &l : readWorkTable(c)) {
+        for (const WorkLine &l : readWorkTable(c))
             DeductSaleStock(l.code, l.quantity, true, c);
-            c->execute(
-                "insert into [结帐清单] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],"
-                "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) values(:zdh,:cth,"
-                ":xmbm,:xfxm,:xmdj,:dzbl,:xfsl,:ysje,:rzsj,:xfjssj,:jzr,:fws)",
-                {{"zdh", r.billNo},
-                 {"cth", in.tableNo},
-                 {"xmbm", l.code},
-                 {"xfxm", l.name},
-                 {"xmdj", l.price},
-                 {"dzbl", l.rate},
-                 {"xfsl", l.quantity},
-                 {"ysje", StoredAmount(l.amount)},
-                 {"rzsj", l.when},
-                 {"xfjssj", now},
-                 {"jzr", l.clerk},
-                 {"fws", l.waiter}});
-            if (l.name != kRoomFeeLine && l.name != kMinimumSpendLine)
-                c->execute("update [员工提成] set [打折比例]=:dzbl where [标记编号]=:bjbh",
-                           {{"dzbl", StrToFloatDef(l.rate, 0)}, {"bjbh", l.id}});
-        }
+        c->execute(
+            "insert into [结帐清单] "
+            "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+            "[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) select :zdh,:cth,[项目编码],[消费项目],"
+            "[项目单价],[打折比例],[消费数量],round([消费金额],2),[消费时间],:xfjssj,[记帐人],[服务生] from "
+            "[临时结帐单] order by rowid",
+            {{"zdh", r.billNo}, {"cth", in.tableNo}, {"xfjssj", now}});
+        // The commission rows of each line carry the rate it was sold at.
+        c->execute(
+            "update [员工提成] set [打折比例]=(select cast(t.[打折比例] as real) from [临时结帐单] t where "
+            "t.[编号]=[员工提成].[标记编号] and t.[消费项目] not in (:fy,:zd) order by t.rowid limit 1) "
+            "where [标记编号] in (select [编号] from [临时结帐单] where [消费项目] not in (:fy,:zd))",
+            {{"fy", kRoomFeeLine}, {"zd", kMinimumSpendLine}});
 
         Dataset tables(c);
-        tables.setSql("select [餐台号] from [顾客开单] where [帐单号]=:zdh order by rowid");
+        tables.setSql(
+            "select [餐台号],exists(select 1 from [预订包间] where [餐台编号]=[顾客开单].[餐台号] and "
+            "[预订状态]=:ydzt) from [顾客开单] where [帐单号]=:zdh order by rowid");
         tables.setParam("zdh", in.openBillNo);
+        tables.setParam("ydzt", QStringLiteral("预订中"));
         tables.open();
-        for (tables.first(); !tables.eof(); tables.next()) {
-            const QString table = tables.fields(0).asString();
-            const bool reserved =
-                c->scalar("select 1 from [预订包间] where [餐台编号]=:ctbh and [预订状态]=:ydzt limit 1",
-                          {{"ctbh", table}, {"ydzt", QStringLiteral("预订中")}})
-                    .isValid();
-            c->execute(
-                "update [包间信息] set [餐台状态]=:ctzt where [餐台号]=:cth",
-                {{"ctzt", reserved ? QStringLiteral("预订") : QStringLiteral("可供")}, {"cth", table}});
-            (reserved ? reservedTables : freedTables) << table;
-        }
+        for (tables.first(); !tables.eof(); tables.next())
+            (tables.fields(1).asBoolean() ? reservedTables : freedTables) << tables.fields(0).asString();
+        // A table with a pending reservation waits for its guests; the others are free.
+        c->execute(
+            "update [包间信息] set [餐台状态]=case when exists(select 1 from [预订包间] where "
+            "[餐台编号]=[包间信息].[餐台号] and [预订状态]=:ydzt) then :yd else :kg end where [餐台号] in "
+            "(select [餐台号] from [顾客开单] where [帐单号]=:zdh)",
+            {{"ydzt", QStringLiteral("预订中")},
+             {"yd", QStringLiteral("预订")},
+             {"kg", QStringLiteral("可供")},
+             {"zdh", in.openBillNo}});
         c->execute("delete from [顾客开单] where [帐单号]=:zdh", {{"zdh", in.openBillNo}});
         c->execute("delete from [顾客消费] where [帐单号]=:zdh", {{"zdh", in.openBillNo}});
     }
 
-    // Spending and points, in both modes, for a member's bill that is paid.
-    if (member && !boxed && r.hasCard) {
-        Dataset s(c);
-        s.setSql("select [启用积分],[消费积分] from [会员设置]");
-        s.open();
-        const bool pointsOn = !s.isEmpty() && s.fields(0).asBoolean();
-        const double yuanPerPoint = s.isEmpty() ? 0 : s.fields(1).asFloat();
-        Dataset m(c);
-        m.setSql("select [当前积分],[消费积分],[累计消费金额] from [会员信息] where [会员编号]=:hybh");
-        m.setParam("hybh", in.memberNo);
-        m.open();
-        const qint64 points = m.fields(0).asInteger();
-        const bool collects = m.fields(1).asBoolean();
-        const double spent = m.fields(2).asFloat();
-        c->execute("update [会员信息] set [累计消费金额]=:ljxfje where [会员编号]=:hybh",
-                   {{"ljxfje", StoredAmount(spent + in.linesTotal)}, {"hybh", in.memberNo}});
-        if (pointsOn && collects)
-            c->execute("update [会员信息] set [当前积分]=:dqjf where [会员编号]=:hybh",
-                       {{"dqjf", points + PointsEarned(in.linesTotal, yuanPerPoint)}, {"hybh", in.memberNo}});
+    // Spending and points, in both modes, for a member's bill that is paid; with the card's new
+    // balance in the same row write.
+    const bool credit = member && !boxed && r.hasCard;
+    if (credit) {
+        Dataset st(c);
+        st.setSql("select [启用积分],[消费积分] from [会员设置]");
+        st.open();
+        const bool pointsOn = !st.isEmpty() && st.fields(0).asBoolean();
+        const double yuanPerPoint = st.isEmpty() ? 0 : st.fields(1).asFloat();
+        if (pointsOn && collects) points += PointsEarned(in.linesTotal, yuanPerPoint);
+        spent = StoredAmount(spent + in.linesTotal);
     }
+    if (debit || credit)
+        c->execute("update [会员信息] set [储值卡余额]=:czkye,[累计消费金额]=:ljxfje,[当前积分]=:dqjf where "
+                   "[会员编号]=:hybh",
+                   {{"czkye", r.storedBalance}, {"ljxfje", spent}, {"dqjf", points}, {"hybh", in.memberNo}});
 
     tx.commit();
 
