@@ -179,6 +179,52 @@ static void BM_BareCheckoutFloor(benchmark::State &state) {
 }
 BENCHMARK(BM_BareCheckoutFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same rows as the posting writes, by bare SQL on this program's own schema (its lookup
+// indexes included) with the same archive: what the schema itself costs beside the floor's
+// minimal tables.
+static void BM_BareCheckoutOnSchema(benchmark::State &state) {
+    TestDatabase tdb;
+    fillArchive(tdb, int(state.range(0)));
+    sqlite3 *db = tdb.connection()->handle();
+    int r = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        openTenLineBill(tdb.connection(), r);
+        state.ResumeTiming();
+        char q[600];
+        ex(db, "begin");
+        ex(db, "update [会员信息] set [储值卡余额]=[储值卡余额]-100 where [会员编号]='M1'");
+        snprintf(q, sizeof q,
+                 "insert into [结帐单号] values('2026-12-21 00:00:00','ZDB%d'); insert into [结帐单] "
+                 "([帐单号],[餐台号],[消费金额],[收款时间],[进店时间],[会员编号],[结帐状态]) "
+                 "values('ZDB%d','A1',100,"
+                 "'2026-12-21 20:00:00','2026-12-21 20:00:00','M1','已结帐');",
+                 r, r);
+        ex(db, q);
+        for (int i = 0; i < 10; i++) {
+            snprintf(q, sizeof q,
+                     "update [商品信息] set [当前库存]=[当前库存]-1,[销售总数]=[销售总数]+1 where "
+                     "[项目编码]='G%d'; "
+                     "update [商品库存] set [数量]=[数量]-1 where [项目编码]='G%d' and [仓库名称]='主仓库'; "
+                     "insert "
+                     "into [结帐清单] ([帐单号],[餐台号],[项目编码],[应收金额],[入帐时间]) "
+                     "values('ZDB%d','A1','G%d',"
+                     "10,'2026-12-21 20:00:00');",
+                     i, i, r, i);
+            ex(db, q);
+        }
+        snprintf(q, sizeof q,
+                 "update [包间信息] set [餐台状态]='可供' where [餐台号]='A1'; delete from [顾客开单] where "
+                 "[帐单号]='KD%d'; delete from [顾客消费] where [帐单号]='KD%d'; update [会员信息] set "
+                 "[当前积分]=[当前积分]+10,[累计消费金额]=[累计消费金额]+100 where [会员编号]='M1';",
+                 r, r);
+        ex(db, q);
+        ex(db, "commit");
+        ++r;
+    }
+}
+BENCHMARK(BM_BareCheckoutOnSchema)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     norviDMForm = new TnorviDMForm;
