@@ -305,7 +305,7 @@ void TsyjzForm::Edit1KeyPress() {
         return;
     }
     const QDate expiry = m->fieldByName("有效日期").asDateTime().date();
-    if (!m->fieldByName("永久会员").asBoolean() && (!expiry.isValid() || expiry < Today())) {
+    if (!m->fieldByName("永久会员").asBoolean() && expiry.isValid() && expiry < Today()) {
         m->close();
         refuseMember("此会员卡已经过期！");
         return;
