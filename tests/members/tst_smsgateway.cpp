@@ -204,6 +204,7 @@ private Q_SLOTS:
         QTest::newRow("empty address") << "empty";
         QTest::newRow("nobody listening") << "closed";
         QTest::newRow("reply over 1 MiB") << "huge";
+        QTest::newRow("https without a valid certificate") << "https";
     }
     void unreachableGatewayGivesError() {
         QFETCH(QString, how);
@@ -214,6 +215,7 @@ private Q_SLOTS:
         if (how == "huge")
             gateway->setReply(200, "<r><message>操作成功</message><overage>" + QByteArray(1100 * 1024, '1') +
                                        "</overage></r>");
+        if (how == "https") url.replace("http://", "https://");
         if (how == "closed") {
             gateway.reset();
             gateway = std::make_unique<FakeGateway>();
