@@ -219,10 +219,11 @@ void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
                                            p);
         }
         src->close();
+        // read back inside the transaction, so a failed read leaves the previous copy
+        work->close();
+        work->open();
         tx.commit();
     }
-    work->close();
-    work->open();
     layOutGrid();
 
     Edit1->setEnabled(true);

@@ -825,6 +825,37 @@ private Q_SLOTS:
         QCOMPARE(count("顾客开单"), 0);
     }
 
+    // Opening fills the work table and member entry rewrites its lines: either is whole or not done.
+    void openingAndEntryAreAllOrNothing() {
+        addTable("P1", "包间");
+        addGoods("C1", "咖啡");
+        openBill("KD9", "P1", 0);
+        addLine("KD9", "P1", "C1", "咖啡", "30.00", "1.00", "2", 60);
+        addLine("KD9", "P1", "cde345", "房间费", "---", "1.00", "---", 40);
+        addLine("KD9", "P1", "abc123", "最低消费补差", "100.00", "1.00", "1", 100);
+        Member m;
+        m.type = "折扣卡";
+        addMember(m);
+        RebuildTableBoard();
+        mainForm->xzct = "P1";
+        ShowTableInfo("P1");
+        TestUiScript ui;
+        exec("insert into [临时结帐单] ([编号],[消费项目],[消费金额]) values (77,'上一张单',5)");
+        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] { syjzForm->prepareTableCheckout("P1"); });
+        QCOMPARE(count("临时结帐单"), 3);
+        QVERIFY_ALL_OR_NOTHING(
+            db->connection(),
+            [&] {
+                syjzForm->Edit1->setText("M001");
+                syjzForm->Edit1KeyPress();
+            },
+            [&] { syjzForm->prepareTableCheckout("P1"); });
+        QCOMPARE(label(syjzForm->Label25), QString("220.00"));
+        QCOMPARE(scalar("select group_concat([消费金额]) from (select * from [临时结帐单] order by rowid)")
+                     .toString(),
+                 QString("51.0,20.0,149.0"));
+    }
+
     // The receipt after posting, and before it with 打印清单.
     void receipt() {
         addTable("A1");
@@ -940,7 +971,7 @@ private Q_SLOTS:
         syjzForm->CurrencyEdit1->setValue(88);
         exec("insert into [临时结帐单] ([编号],[餐台号],[项目编码],[消费项目],[消费数量],[消费金额]) values "
              "(1,'A1','C1','咖啡','1',88)");
-        syjzForm->BitBtn1->click();
+        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] { syjzForm->BitBtn1->click(); });
         const QVariantMap b = bill("ZD202612200003");
         QCOMPARE(b["结帐状态"].toString(), QString("已结帐"));
         QCOMPARE(b["收款方式"].toString(), QString("储值卡"));
