@@ -101,7 +101,7 @@ static void BM_CheckoutPosting(benchmark::State &state) {
     state.counters["archived_bills"] = double(state.range(0));
     clock_control::release();
 }
-BENCHMARK(BM_CheckoutPosting)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CheckoutPosting)->Arg(0)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor's statements, as /work/shared/floors/bare_checkout.c runs them.
 static void ex(sqlite3 *db, const char *s) {
