@@ -420,9 +420,7 @@ void TsyjzForm::recomputeLines(bool discount, bool minimumSpend, bool roundWhole
         for (int row = 0; row < lines.size(); ++row) {
             const CheckoutLine &a = before[row];
             const CheckoutLine &b = lines[row];
-            if (a.priceText == b.priceText && a.rateText == b.rateText && SameMoney(a.amount, b.amount) &&
-                a.amount == b.amount)
-                continue;
+            if (a.priceText == b.priceText && a.rateText == b.rateText && a.amount == b.amount) continue;
             work->setRecNo(row + 1);
             work->edit();
             work->fields(4).setValue(b.priceText);
