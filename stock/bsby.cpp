@@ -9,20 +9,7 @@ TbsbyForm::TbsbyForm(QWidget *parent) : TStockDocForm(parent) {
     setObjectName("bsbyForm");
     ComboBox1->addItems({"报损", "报溢"});
     ComboBox1->setCurrentIndex(0);
-    Parts p;
-    p.title = Label1;
-    p.number = Label3;
-    p.date = DateEdit1;
-    p.lines = DBGrid1;
-    p.add = BitBtn1;
-    p.change = BitBtn2;
-    p.remove = BitBtn3;
-    p.print = BitBtn4;
-    p.save = BitBtn5;
-    p.close = BitBtn6;
-    p.remark = Edit2;
-    p.handler = ComboBox3;
-    bind(p);
+    bind(commonParts(this, ComboBox3));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
 }
 

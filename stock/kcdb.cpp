@@ -5,20 +5,7 @@ TkcdbForm *kcdbForm = nullptr;
 TkcdbForm::TkcdbForm(QWidget *parent) : TStockDocForm(parent) {
     setupUi(this);
     setObjectName("kcdbForm");
-    Parts p;
-    p.title = Label1;
-    p.number = Label3;
-    p.date = DateEdit1;
-    p.lines = DBGrid1;
-    p.add = BitBtn1;
-    p.change = BitBtn2;
-    p.remove = BitBtn3;
-    p.print = BitBtn4;
-    p.save = BitBtn5;
-    p.close = BitBtn6;
-    p.remark = Edit2;
-    p.handler = ComboBox3;
-    bind(p);
+    bind(commonParts(this, ComboBox3));
 }
 
 void TkcdbForm::fillWarehouses(const QStringList &names) {

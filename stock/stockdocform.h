@@ -65,6 +65,36 @@ protected:
     };
     // Called by each window's constructor once its form is set up.
     void bind(const Parts &parts);
+    // The controls every document window names alike; `handler` differs per form.
+    template <class Form> static Parts commonParts(Form *f, QComboBox *handler) {
+        Parts p;
+        p.title = f->Label1;
+        p.number = f->Label3;
+        p.date = f->DateEdit1;
+        p.lines = f->DBGrid1;
+        p.add = f->BitBtn1;
+        p.change = f->BitBtn2;
+        p.remove = f->BitBtn3;
+        p.print = f->BitBtn4;
+        p.save = f->BitBtn5;
+        p.close = f->BitBtn6;
+        p.remark = f->Edit2;
+        p.handler = handler;
+        return p;
+    }
+    // A purchase or a return: the common controls with the payable, the paid amount and the supplier panel.
+    template <class Form> static Parts supplierParts(Form *f) {
+        Parts p = commonParts(f, f->ComboBox2);
+        p.due = f->CurrencyEdit1;
+        p.settled = f->CurrencyEdit2;
+        p.supplier = f->Edit1;
+        p.supplierButton = f->SpeedButton1;
+        p.supplierPanel = f->Panel5;
+        p.suppliers = f->DBGrid2;
+        p.supplierOk = f->BitBtn7;
+        p.supplierCancel = f->BitBtn8;
+        return p;
+    }
 
     // Fill the warehouse boxes (in the order given) and select the opening choice.
     virtual void fillWarehouses(const QStringList &names) = 0;
