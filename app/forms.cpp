@@ -31,6 +31,11 @@
 #include "core/windowopeners.h"
 #include "core/xtjs.h"
 #include "core/ysgc.h"
+#include "frontdesk/gkkd.h"
+#include "frontdesk/gkkdreport.h"
+#include "frontdesk/xfdjreport.h"
+#include "frontdesk/xzydbk.h"
+#include "frontdesk/zjxf.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -58,10 +63,15 @@ void CreateForms() {
     bjlxForm = new TbjlxForm;
     bjxxForm = new TbjxxForm;
     plzjbjForm = new TplzjbjForm;
+    gkkdreportForm = new TgkkdreportForm;
+    gkkdForm = new TgkkdForm;
+    zjxfForm = new TzjxfForm;
+    xfdjreportForm = new TxfdjreportForm;
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
     fwsdjForm = new TfwsdjForm;
+    xzydbkForm = new TxzydbkForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
 
@@ -77,4 +87,9 @@ void CreateForms() {
     RegisterWindowOpener("TuserinfoForm", OpenCompanyInfoWindow);
     RegisterWindowOpener("TbqxxForm", OpenAboutWindow);
     RegisterWindowOpener("TxtjsForm", OpenIntroWindow);
+    RegisterWindowOpener("TgkkdForm.new", OpenNewBill);
+    RegisterWindowOpener("TxzydbkForm", OpenArrivalPicker);
+    RegisterWindowOpener("TgkkdForm.reservation", OpenReservedBill);
+    RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
+    RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
 }
