@@ -36,6 +36,9 @@
 #include "frontdesk/xfdjreport.h"
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
+#include "frontdesk/jzdreport.h"
+#include "frontdesk/syjz.h"
+#include "members/hymm.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -74,6 +77,9 @@ void CreateForms() {
     xzydbkForm = new TxzydbkForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+    syjzForm = new TsyjzForm;
+    jzdreportForm = new TjzdreportForm;
+    hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -92,4 +98,5 @@ void CreateForms() {
     RegisterWindowOpener("TgkkdForm.reservation", OpenReservedBill);
     RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
+    RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
 }

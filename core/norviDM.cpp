@@ -20,6 +20,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initConfigCatalogueStatements();
     initMaintenanceStatements();
     initFrontdeskStatements();
+    initFrontdeskCheckoutStatements();
     initMembersStatements();
     initStockStatements();
     initReportsStatements();

@@ -41,6 +41,7 @@ public:
 #include "core/dm/config_catalogue.inc"
 #include "core/dm/maintenance.inc"
 #include "core/dm/frontdesk.inc"
+#include "core/dm/frontdesk_checkout.inc"
 #include "core/dm/members.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/reports.inc"
@@ -55,6 +56,7 @@ private:
     void initConfigCatalogueStatements();
     void initMaintenanceStatements();
     void initFrontdeskStatements();
+    void initFrontdeskCheckoutStatements();
     void initMembersStatements();
     void initStockStatements();
     void initReportsStatements();

@@ -1,0 +1,565 @@
+#include "frontdesk/syjz.h"
+
+#include "core/docnumber.h"
+#include "core/gridlook.h"
+#include "core/login.h"
+#include "core/main.h"
+#include "core/norviDM.h"
+#include "core/tableboard.h"
+#include "core/windowopeners.h"
+#include "frontdesk/checkouttotals.h"
+#include "frontdesk/jzdreport.h"
+#include "members/checkouttopup.h"
+#include "members/hymm.h"
+#include "members/smsgateway.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/format.h"
+#include "platform/ui/dbgrid.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/messages.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPixmap>
+
+TsyjzForm *syjzForm = nullptr;
+
+namespace {
+const QString kWalkIn = QStringLiteral("普通宾客");
+const QString kDeduct = QStringLiteral("扣除储值：");
+const QString kGuestPays = QStringLiteral("宾客支付：");
+const QString kDiscountCard = QStringLiteral("折扣卡");
+const QString kNoBill = QStringLiteral("XXXYYYZZZ");
+
+double number(const QLabel *l) {
+    return StrToFloatDef(l->text().trimmed(), 0);
+}
+
+QString money(double x) {
+    return FormatFloat("0.00", x);
+}
+
+struct WholeHouse {
+    bool on = false;
+    double rate = 1;
+    bool roundWhole = false;
+};
+
+WholeHouse readWholeHouse() {
+    Dataset *q = norviDMForm->ADODS_qcdz;
+    q->close();
+    q->open();
+    WholeHouse w;
+    if (!q->isEmpty()) {
+        w.on = q->fieldByName("全场打折").asBoolean();
+        w.rate = q->fieldByName("打折比率").asFloat();
+        w.roundWhole = q->fieldByName("四舍五入").asBoolean();
+    }
+    q->close();
+    return w;
+}
+
+double sumOf(const QString &sql, const QString &bill) {
+    Dataset *q = norviDMForm->ADOQ_change;
+    q->close();
+    q->setSql(sql);
+    q->setParam("zdh", bill);
+    q->open();
+    const double v = q->isEmpty() ? 0 : q->fields(0).asFloat();
+    q->close();
+    return v;
+}
+} // namespace
+
+TsyjzForm::TsyjzForm(QWidget *parent) : QDialog(parent) {
+    setupUi(this);
+    setObjectName("syjzForm");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(712, 486);
+    N1 = new QAction("打折", this);
+    N1->setObjectName("N1");
+    DBGrid1->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DBGrid1->addAction(N1);
+    DBGrid1->setRowSelect(true);
+    DBGrid1->setDataSource(norviDMForm->ADODS_tmpjzd);
+    ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::T});
+    Edit3->setEchoMode(QLineEdit::Password);
+    Panel4->hide();
+    Panel5->hide();
+    Panel6->hide();
+    CheckBox5->setChecked(true);
+    Edit1->installEventFilter(this);
+
+    connect(CurrencyEdit1, &QLineEdit::textChanged, this, [this] { CurrencyEdit1Change(); });
+    connect(CurrencyEdit2, &QLineEdit::textChanged, this, [this] { CurrencyEdit2Change(); });
+    connect(Edit1, &QLineEdit::returnPressed, this, Guarded([this] { Edit1KeyPress(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+    connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(); }));
+    connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
+}
+
+bool TsyjzForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Edit1 && event->type() == QEvent::MouseButtonPress) Edit1Click();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TsyjzForm::done(int r) {
+    FormClose();
+    QDialog::done(r);
+}
+
+bool TsyjzForm::storedValue() const {
+    return Label14->text() == kDeduct;
+}
+
+bool TsyjzForm::walkIn() const {
+    return Label21->text() == kWalkIn;
+}
+
+CheckoutBox TsyjzForm::box() const {
+    if (CheckBox2->isChecked()) return CheckoutBox::Credit;
+    if (CheckBox3->isChecked()) return CheckoutBox::Free;
+    if (CheckBox4->isChecked()) return CheckoutBox::Cancelled;
+    return CheckoutBox::None;
+}
+
+QString TsyjzForm::memberNo() const {
+    return walkIn() ? QString() : Edit1->text().trimmed();
+}
+
+QString TsyjzForm::memberName() const {
+    if (walkIn()) return {};
+    const QString label = Label21->text();
+    // the label ends with "(" + a card type of three characters + ")"
+    return label.endsWith(')') && label.size() >= 5 ? label.left(label.size() - 5) : label;
+}
+
+void TsyjzForm::layOutGrid() {
+    static const int widths[] = {0, 60, 0, 100, 60, 60, 60, 60, 60, 120, 60};
+    for (int i = 0; i < DBGrid1->columnCount() && i < 11; ++i) {
+        DBGridColumn &c = DBGrid1->column(i);
+        c.visible = i != 0 && i != 2;
+        if (c.visible) c.width = widths[i];
+    }
+    DBGrid1->centerAllTitles();
+}
+
+void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
+    zdh = kNoBill;
+    jdsj = QDateTime();
+    Dataset *open = norviDMForm->ADOQ_gkkdcthxx;
+    open->close();
+    open->setParam("cth", tableNo);
+    open->open();
+    if (!open->isEmpty()) {
+        zdh = open->fieldByName("帐单号").asString();
+        jdsj = open->fieldByName("进店时间").asDateTime();
+    }
+    open->close();
+
+    const double lines = sumOf("select sum([消费金额]) from [顾客消费] where [帐单号]=:zdh", zdh);
+    const double deposit = sumOf("select sum([押金金额]) from [顾客开单] where [帐单号]=:zdh", zdh);
+    const double given =
+        sumOf("select sum([消费金额]/[打折比例]-[消费金额]) from [顾客消费] where [帐单号]=:zdh", zdh);
+    const QString number = NextDocumentNumber("ZD", CounterTableOf("ZD"), Today(), Today());
+    const WholeHouse w = readWholeHouse();
+
+    Label24->setText(w.on ? FloatToStr(w.rate) : QStringLiteral("无"));
+    Label17->setText(number);
+    Label18->setText(tableNo);
+    QString minimum = mainForm ? mainForm->Label11->text() : QString();
+    if (minimum.startsWith(QChar(0xFFE5))) minimum = minimum.mid(1);
+    Label19->setText(minimum);
+    Label20->setText(money(lines + given));
+    Label21->setText(kWalkIn);
+    Label22->setText("无");
+    Label23->setText("无");
+    Label25->setText(money(lines));
+    Label26->setText(money(deposit));
+    Label27->setText(money(given));
+    Label28->setText("0.00");
+    Edit1->setText(kWalkIn);
+    Edit2->clear();
+    Label8->setText("当前积分：");
+    Label14->setText(kGuestPays);
+    CurrencyEdit1->setValue(AmountToCollect(lines, deposit, w.roundWhole));
+    CurrencyEdit2->setValue(0);
+    Panel9->setText("结帐区餐台  消费清单  合计：" + FloatToStr(RoundCents(lines)));
+    for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
+        b->setChecked(false);
+
+    Dataset *work = norviDMForm->ADODS_tmpjzd;
+    {
+        Transaction tx(norviDMForm->mainADOC);
+        work->close();
+        work->open();
+        norviDMForm->mainADOC->execute("delete from [临时结帐单]");
+        Dataset *src = norviDMForm->ADOQ_zdhxf;
+        src->close();
+        src->setParam("zdh", zdh);
+        src->open();
+        static const char *cols[] = {"编号",     "餐台号",   "项目编码", "消费项目", "项目单价", "打折比例",
+                                     "消费数量", "消费金额", "服务生",   "消费时间", "记帐人"};
+        for (src->first(); !src->eof(); src->next()) {
+            QVariantMap p;
+            QStringList names;
+            for (const char *c : cols) {
+                const QString n = QString::fromUtf8(c);
+                names << "[" + n + "]";
+                p.insert(QString("c%1").arg(p.size()), src->fieldByName(n).value());
+            }
+            norviDMForm->mainADOC->execute("insert into [临时结帐单] (" + names.join(',') +
+                                               ") values (:c0,:c1,:c2,:c3,:c4,:c5,:c6,:c7,:c8,:c9,:c10)",
+                                           p);
+        }
+        src->close();
+        tx.commit();
+    }
+    work->close();
+    work->open();
+    layOutGrid();
+
+    Edit1->setEnabled(true);
+    CurrencyEdit1->setEnabled(true);
+    CurrencyEdit2->setEnabled(true);
+    CurrencyEdit2->setReadOnly(false);
+    Panel4->hide();
+    Panel5->hide();
+    Panel6->hide();
+    qdr.clear();
+    qdje = 0;
+    spdz = 1;
+    bjfdz = 1;
+    CheckBox2->setEnabled(true);
+    setWindowTitle("收银结帐");
+    gzjz = false;
+}
+
+void TsyjzForm::ResetPaidAmount() {
+    if (storedValue()) {
+        CurrencyEdit2->setValue(CurrencyEdit1->value());
+        Label28->setText("0.00");
+    } else {
+        CurrencyEdit2->setValue(0);
+        Label28->setText(money(-CurrencyEdit1->value()));
+    }
+}
+
+void TsyjzForm::CurrencyEdit1Change() {
+    // The card pays what is to be collected: an overtyped amount is the amount deducted.
+    if (storedValue() && !SameMoney(CurrencyEdit2->value(), CurrencyEdit1->value()))
+        CurrencyEdit2->setValue(CurrencyEdit1->value());
+    Label28->setText(money(ChangeDue(CurrencyEdit2->value(), CurrencyEdit1->value())));
+}
+
+void TsyjzForm::CurrencyEdit2Change() {
+    Label28->setText(money(ChangeDue(CurrencyEdit2->value(), CurrencyEdit1->value())));
+}
+
+void TsyjzForm::Edit1Click() {
+    if (Edit1->isEnabled() && Edit1->text() == kWalkIn) Edit1->clear();
+}
+
+void TsyjzForm::refuseMember(const QString &text) {
+    ShowMessage(text, MsgIcon::Warning);
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TsyjzForm::showPhoto(const QString &path) {
+    Image1->clear();
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        QPixmap pic(path);
+        if (!pic.isNull()) Image1->setPixmap(pic);
+    }
+    Panel6->show();
+    Panel6->raise();
+}
+
+void TsyjzForm::Edit1KeyPress() {
+    const QString no = Edit1->text().trimmed();
+    if (no.isEmpty() || no == kWalkIn || !Edit1->isEnabled()) return;
+    const WholeHouse w = readWholeHouse();
+    if (w.on) {
+        spdz = w.rate;
+        bjfdz = w.rate;
+    }
+    Dataset *m = norviDMForm->ADOQ_hybhxx;
+    m->close();
+    m->setParam("hybh", no);
+    m->open();
+    if (m->isEmpty()) {
+        m->close();
+        refuseMember("没有此会员，请查看会员输入是否有误！");
+        return;
+    }
+    if (m->fieldByName("当前状态").asString() == "停用") {
+        m->close();
+        refuseMember("此会员卡已经停用！");
+        return;
+    }
+    const QDate expiry = m->fieldByName("有效日期").asDateTime().date();
+    if (!m->fieldByName("永久会员").asBoolean() && (!expiry.isValid() || expiry < Today())) {
+        m->close();
+        refuseMember("此会员卡已经过期！");
+        return;
+    }
+    showPhoto(m->fieldByName("照片").asString());
+    const QString password = m->fieldByName("密码").asString();
+    const QString level = m->fieldByName("会员等级").asString();
+    m->close();
+
+    Dataset *lv = norviDMForm->ADOQ_hydjxx;
+    lv->close();
+    lv->setParam("hydj", level);
+    lv->open();
+    const bool hasLevel = !lv->isEmpty();
+    const bool limited = hasLevel && lv->fieldByName("限制使用").asBoolean();
+    const qint64 limit = hasLevel ? lv->fieldByName("限制次数").asInteger() : 0;
+    const double goodsFactor = hasLevel ? lv->fieldByName("商品打折").asFloat() : 1;
+    const double roomFactor = hasLevel ? lv->fieldByName("房间费打折").asFloat() : 1;
+    lv->close();
+
+    if (limited) {
+        Dataset *q = norviDMForm->ADOQ_change;
+        q->close();
+        q->setSql("select count([帐单号]) from [结帐单] where [收款时间]>=:time1 and [收款时间]<=:time2 and "
+                  "[会员编号]=:hybh and [结帐状态]<>:jzzt");
+        q->setParam("time1", QDateTime(Today(), QTime(0, 0, 0)));
+        q->setParam("time2", QDateTime(Today(), QTime(23, 59, 59)));
+        q->setParam("hybh", no);
+        q->setParam("jzzt", QStringLiteral("充值卡充值"));
+        q->open();
+        const qint64 used = q->isEmpty() ? 0 : q->fields(0).asInteger();
+        q->close();
+        if (used >= limit) {
+            refuseMember(QString("此卡每天限制使用%1次，今天已使用%2次！").arg(limit).arg(used));
+            return;
+        }
+    }
+
+    if (!password.isEmpty() && !AskCardPassword(password)) {
+        Edit1->setText(kWalkIn);
+        return;
+    }
+
+    m->close();
+    m->setParam("hybh", no);
+    m->open();
+    const QString cardType = m->fieldByName("会员卡类型").asString();
+    const bool cardDiscount = m->fieldByName("储值卡打折").asBoolean();
+    Label21->setText(m->fieldByName("会员姓名").asString() + "(" + cardType + ")");
+    Label22->setText(m->fieldByName("会员等级").asString());
+    if (cardType != kDiscountCard) {
+        Label8->setText("卡内余额：");
+        Label23->setText(money(m->fieldByName("储值卡余额").asFloat()));
+        Label14->setText(kDeduct);
+        CurrencyEdit2->setReadOnly(true);
+    } else {
+        Label8->setText("当前积分：");
+        Label23->setText(QString::number(m->fieldByName("当前积分").asInteger()));
+        Label14->setText(kGuestPays);
+        CurrencyEdit2->setReadOnly(false);
+    }
+    m->close();
+    Edit1->setEnabled(false);
+
+    if (w.on) {
+        ResetPaidAmount();
+        return;
+    }
+    spdz = 1;
+    bjfdz = 1;
+    const bool discounted = cardType == kDiscountCard || cardDiscount;
+    if (discounted && hasLevel) {
+        spdz = goodsFactor;
+        bjfdz = roomFactor;
+    }
+    Label24->setText(spdz != 1 ? FloatToStr(spdz) : QStringLiteral("无"));
+    recomputeLines(discounted, number(Label19) != 0, w.roundWhole);
+    qdr.clear();
+    qdje = 0;
+    Edit2->clear();
+    CheckBox1->setChecked(false);
+}
+
+void TsyjzForm::recomputeLines(bool discount, bool minimumSpend, bool roundWhole) {
+    Dataset *work = norviDMForm->ADODS_tmpjzd;
+    if (!work->isActive()) work->open();
+    QVector<CheckoutLine> lines;
+    Dataset *goods = norviDMForm->ADOQ_xmbmxx;
+    for (int row = 0; row < work->recordCount(); ++row) {
+        CheckoutLine l;
+        l.name = work->value(row, 3).toString();
+        l.priceText = work->value(row, 4).toString();
+        l.rateText = work->value(row, 5).toString();
+        l.amount = work->value(row, 7).toDouble();
+        goods->close();
+        goods->setParam("xmbm", work->value(row, 2).toString());
+        goods->open();
+        if (!goods->isEmpty()) {
+            l.noDiscount = goods->fieldByName("不打折").asBoolean();
+            l.noMinimum = goods->fieldByName("不最低消费").asBoolean();
+        }
+        goods->close();
+        lines << l;
+    }
+    const QVector<CheckoutLine> before = lines;
+    if (discount) ApplyMemberDiscount(lines, spdz, bjfdz);
+    if (minimumSpend) RecalcCheckoutMinimumSpend(lines, number(Label19));
+
+    {
+        Transaction tx(norviDMForm->mainADOC);
+        for (int row = 0; row < lines.size(); ++row) {
+            const CheckoutLine &a = before[row];
+            const CheckoutLine &b = lines[row];
+            if (a.priceText == b.priceText && a.rateText == b.rateText && SameMoney(a.amount, b.amount) &&
+                a.amount == b.amount)
+                continue;
+            work->setRecNo(row + 1);
+            work->edit();
+            work->fields(4).setValue(b.priceText);
+            work->fields(5).setValue(b.rateText);
+            work->fields(7).setValue(b.amount);
+            work->post();
+        }
+        tx.commit();
+    }
+    work->first();
+
+    const CheckoutTotals t = ComputeCheckoutTotals(number(Label20), lines, number(Label26), roundWhole);
+    Panel9->setText("结帐区包间  消费清单  合计：" + FloatToStr(t.linesTotal));
+    Label25->setText(money(t.linesTotal));
+    Label27->setText(money(t.discount));
+    CurrencyEdit1->setValue(t.collect);
+    ResetPaidAmount();
+}
+
+void TsyjzForm::SpeedButton2Click() {
+    Panel6->hide();
+}
+
+CheckoutPostInput TsyjzForm::postingInput() const {
+    CheckoutPostInput in;
+    in.settlement = gzjz;
+    in.openBillNo = zdh;
+    in.settledBillNo = Label17->text();
+    in.tableNo = Label18->text();
+    in.entered = jdsj;
+    in.memberNo = memberNo();
+    in.memberName = memberName();
+    in.grossAmount = number(Label20);
+    in.linesTotal = number(Label25);
+    in.deposit = number(Label26);
+    in.discount = number(Label27);
+    in.signOff = qdje;
+    in.signer = qdr;
+    in.box = box();
+    const bool boxed = in.box != CheckoutBox::None;
+    const bool card = storedValue();
+    in.cardDeduction = card && !boxed ? RoundCents(CurrencyEdit2->value()) : 0;
+    in.payment = SinglePayment(card, boxed, gzjz, RoundCents(CurrencyEdit1->value()),
+                               RoundCents(CurrencyEdit2->value()), in.deposit);
+    in.remark = Edit2->text().trimmed();
+    in.cashier = LoginForm ? LoginForm->czry : QString();
+    return in;
+}
+
+void TsyjzForm::BitBtn1Click() {
+    if (!AskOkCancel("确定要结帐吗？")) return;
+    const bool boxed = box() != CheckoutBox::None;
+    if (CheckBox2->isChecked() && walkIn()) {
+        ShowMessage("请输入要挂帐的会员编号后再选择挂帐！", MsgIcon::Warning);
+        Edit1->setFocus();
+        return;
+    }
+    if (!boxed && !storedValue() && Cents(CurrencyEdit2->value()) < Cents(CurrencyEdit1->value())) {
+        ShowMessage("付款金额不足，不能结帐！", MsgIcon::Warning);
+        CurrencyEdit2->setFocus();
+        return;
+    }
+    const CheckoutPostResult posted = PostCheckout(postingInput());
+    if (posted.status == CheckoutPostResult::ShortBalance) {
+        if (posted.hasCard) Label23->setText(money(posted.storedBalance));
+        if (!AskOkCancel("储值卡余额不足，不能结帐，要充值吗？")) return;
+        const double balance = OpenCheckoutTopUp(memberNo());
+        if (balance >= 0) Label23->setText(money(balance));
+        return;
+    }
+    finishPosting(posted, CheckBox5->isChecked());
+}
+
+void TsyjzForm::finishPosting(const CheckoutPostResult &posted, bool showReceipt) {
+    if (!gzjz && !walkIn()) SendConsumptionSms(Label21->text(), memberNo(), Label20->text());
+    if (gzjz && HasWindowOpener("TgzdjzForm.refresh")) OpenRegisteredWindow("TgzdjzForm.refresh");
+    if (showReceipt) {
+        const bool card = !walkIn() && posted.hasCard && posted.cardType == "储值卡";
+        fillReceipt(posted.billNo, card ? "卡内余额：" + money(posted.storedBalance) : QString());
+        jzdreportForm->QuickRep1Preview();
+    }
+    norviDMForm->ADODS_tmpjzd->close();
+    accept();
+}
+
+void TsyjzForm::fillReceipt(const QString &billNo, const QString &balanceText) {
+    Dataset *list = norviDMForm->ADODS_list;
+    list->close();
+    list->setCommandText("select * from [用户信息]");
+    list->open();
+    TjzdreportForm::Content c;
+    if (!list->isEmpty()) {
+        c.venue = list->fieldByName("用户名称").asString();
+        c.phone = list->fieldByName("联系电话").asString();
+        c.address = list->fieldByName("联系地址").asString();
+    }
+    list->close();
+    c.billNo = billNo;
+    c.tableNo = Label18->text();
+    c.guest =
+        walkIn() ? QStringLiteral("宾客姓名：普通宾客") : "宾客姓名：" + memberName() + "/" + Edit1->text();
+    c.balance = balanceText;
+    c.total = Label25->text();
+    c.cashier = LoginForm ? LoginForm->czry : QString();
+    Dataset *work = norviDMForm->ADODS_tmpjzd;
+    if (!work->isActive()) work->open();
+    jzdreportForm->Fill(c, work);
+}
+
+void TsyjzForm::BitBtn2Click() {
+    if (HasWindowOpener("TlhjzForm")) OpenRegisteredWindow("TlhjzForm");
+}
+
+void TsyjzForm::BitBtn3Click() {
+    QString balance;
+    if (!walkIn()) {
+        Dataset *m = norviDMForm->ADOQ_hybhxx;
+        m->close();
+        m->setParam("hybh", memberNo());
+        m->open();
+        if (!m->isEmpty() && m->fieldByName("会员卡类型").asString() == "储值卡")
+            balance = "卡内余额：" + money(m->fieldByName("储值卡余额").asFloat() - CurrencyEdit2->value());
+        m->close();
+    }
+    fillReceipt(Label17->text(), balance);
+    jzdreportForm->QuickRep1Preview();
+}
+
+void TsyjzForm::BitBtn4Click() {
+    norviDMForm->ADODS_tmpjzd->close();
+    reject();
+}
+
+void TsyjzForm::FormClose() {
+    norviDMForm->ADODS_tmpjzd->close();
+}
+
+void OpenTableCheckout() {
+    syjzForm->prepareTableCheckout(SelectedTable());
+    ShowModal(syjzForm);
+}
