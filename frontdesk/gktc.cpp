@@ -7,6 +7,7 @@
 #include "frontdesk/zjxf.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -208,7 +209,17 @@ void TgktcForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    const ReturnResult r = ReturnLine(ReturnRequest{zdh, cth, bh, n, clerk(), Now()});
+    ReturnResult r;
+    try {
+        // the grid is read inside the posting, so a failed read leaves nothing half done
+        Transaction tx(conn());
+        r = ReturnLine(ReturnRequest{zdh, cth, bh, n, clerk(), Now()});
+        if (r.status == ReturnResult::Returned) zjxfForm->openLines();
+        tx.commit();
+    } catch (const DbError &) {
+        orderLines()->close(); // it may show lines that were just rolled back
+        throw;
+    }
     if (r.status == ReturnResult::TooMany) {
         ktsl = r.returnable;
         Label3->setText("可退数量：" + FormatFloat("0.00", ktsl));
@@ -221,7 +232,6 @@ void TgktcForm::BitBtn1Click() {
         reject();
         return;
     }
-    zjxfForm->openLines();
     accept();
 }
 
@@ -272,10 +282,19 @@ void GiveSelectedLineAway() {
         return;
     }
     if (!AskOkCancel("赠送此消费项目吗？")) return;
-    const GiftResult r = GiveLineAway(zdh, cth, ds->fieldByName("编号").asInteger(), clerk(), Now());
+    const qint64 id = ds->fieldByName("编号").asInteger();
+    GiftResult r;
+    try {
+        Transaction tx(conn());
+        r = GiveLineAway(zdh, cth, id, clerk(), Now());
+        if (r == GiftResult::Given) zjxfForm->openLines();
+        tx.commit();
+    } catch (const DbError &) {
+        orderLines()->close();
+        throw;
+    }
     switch (r) {
     case GiftResult::Given:
-        zjxfForm->openLines();
         break;
     case GiftResult::Returned:
         ShowMessage("此消费项目已经退单！", MsgIcon::Error);

@@ -7,6 +7,7 @@
 #include "frontdesk/zjxf.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -85,7 +86,16 @@ void TxfzdForm::BitBtn1Click() {
     // the slip is offered first and shown once the move has landed
     const bool slip = AskOkCancel("您需要打印转单项目清单吗？");
     const QDateTime printed = Now();
-    const MoveResult r = MoveLine(zdh, source, bh, target);
+    MoveResult r;
+    try {
+        Transaction tx(conn());
+        r = MoveLine(zdh, source, bh, target);
+        if (r.status == MoveResult::Moved) zjxfForm->openLines();
+        tx.commit();
+    } catch (const DbError &) {
+        norviDMForm->ADOQ_gkxf->close(); // it may show lines that were just rolled back
+        throw;
+    }
     if (r.status == MoveResult::NoTargetBill) {
         ShowMessage("目标餐台没有未结帐单！", MsgIcon::Error);
         ComboBox1->setFocus();
@@ -96,7 +106,6 @@ void TxfzdForm::BitBtn1Click() {
         reject();
         return;
     }
-    zjxfForm->openLines();
     accept();
     if (slip) {
         xfzdreportForm->Fill(source, target, Label6->text(), sl, je, printed);

@@ -155,11 +155,16 @@ void TygtcForm::SpeedButton3Click() {
     line.table = cth;
     line.bill = zdh;
     line.time = Now();
-    WriteCommissionRows(line, list);
-    tx.commit();
+    try {
+        WriteCommissionRows(line, list);
+        // the line shows its employees
+        if (!list.isEmpty() && zjxfForm->cth == cth && zjxfForm->zdh == zdh) zjxfForm->openLines();
+        tx.commit();
+    } catch (const DbError &) {
+        if (!list.isEmpty()) norviDMForm->ADOQ_gkxf->close();
+        throw;
+    }
     accept();
-    // the line shows its employees
-    if (!list.isEmpty() && zjxfForm && zjxfForm->cth == cth && zjxfForm->zdh == zdh) zjxfForm->openLines();
 }
 
 void TygtcForm::done(int r) {
