@@ -1,6 +1,10 @@
 #include "frontdesk/btjs.h"
 #include "frontdesk/gktc.h"
 #include "frontdesk/ht.h"
+#include "frontdesk/syjz.h"
+#include "frontdesk/tcsz.h"
+#include "frontdesk/ygtc.h"
+#include "core/tableboard.h"
 #include "frontdesk/xfzd.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/dbgrid.h"
@@ -223,6 +227,63 @@ private Q_SLOTS:
         QCOMPARE(db->scalar("select [帐单号]||'/'||[餐台号] from [顾客消费] where [编号]=:b", {{"b", id}})
                      .toString(),
                  kA1 + "/F2");
+    }
+
+    // A whole visit: a split line on A2, part of it returned, A2 moved to F1 and merged into A1's
+    // bill, the bill checked out: the commission rows stay, on the checked-out bill's number, with
+    // the quantity left and the rate the line was sold at.
+    void aWholeVisit() {
+        db->exec("insert into [服务生设置] ([姓名],[性别]) values ('王五','男'),('赵六','女')");
+        TestUiScript ui;
+        ui.onModal["tcszForm"] = [](QDialog *) {
+            tcszForm->Edit1->setText(tcszForm->ygxm == "王五" ? "2" : "3");
+            tcszForm->BitBtn1->click();
+            return tcszForm->result();
+        };
+        ui.onModal["ygtcForm"] = [](QDialog *) {
+            ygtcForm->SpeedButton1->click();
+            ygtcForm->SpeedButton1->click();
+            ygtcForm->SpeedButton3->click();
+            return ygtcForm->result();
+        };
+        ui.onModal["gktcForm"] = [](QDialog *) {
+            gktcForm->Edit1->setText("1");
+            gktcForm->BitBtn1->click();
+            return gktcForm->result();
+        };
+        zjxfForm->prepare("A2");
+        QVERIFY(norviDMForm->ADODS_xmqd->locate("项目编码", "D01"));
+        zjxfForm->DBGrid1CellClick();
+        zjxfForm->Edit2->setText("3");
+        zjxfForm->BitBtn7->click();
+        const qint64 id = zjxfForm->lastAdded.lineId;
+        QVERIFY(norviDMForm->ADOQ_gkxf->locate("编号", id));
+        zjxfForm->BitBtn2->click();
+        zjxfForm->hide();
+        ui.onModal["htForm"] = [](QDialog *) {
+            htForm->ComboBox1->setCurrentIndex(htForm->ComboBox1->findText("F1"));
+            htForm->BitBtn1->click();
+            return htForm->result();
+        };
+        SelectTable("A2");
+        mainForm->N18Click();
+        choose({"A1", "F1"}, "A1");
+        btjsForm->BitBtn1->click();
+        QCOMPARE(openBills(), QStringList({"A1:0001/215", "B1:0003/100", "F1:0001/200"}));
+        ui.clear();
+        RebuildTableBoard();
+        mainForm->xzct = "A1";
+        ShowTableInfo("A1");
+        syjzForm->prepareTableCheckout("A1");
+        syjzForm->CurrencyEdit2->setText("500");
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        QCOMPARE(v().count("select count(*) from [顾客开单] where [帐单号]=:z", {{"z", kA1}}), 0);
+        QCOMPARE(v().venue().status("F1"), QString("可供"));
+        QCOMPARE(v().commissionRows(), QStringList({QString("王五/2/2/10/%1/F1/%2").arg(kA1).arg(id),
+                                                    QString("赵六/3/2/10/%1/F1/%2").arg(kA1).arg(id)}));
+        QCOMPARE(db->scalar("select group_concat([打折比例]) from [员工提成]").toString(),
+                 QString("1.0,1.0"));
     }
 };
 
