@@ -89,6 +89,10 @@ TbtjsForm::TbtjsForm(QWidget *parent) : QDialog(parent) {
     connect(SpeedButton2, &QToolButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
     connect(DBGrid2, &DBGrid::dblClick, this, Guarded([this] { SpeedButton2Click(); }));
     connect(DBGrid2, &DBGrid::cellClick, this, Guarded([this] { DBGrid2CellClick(); }));
+    // the main table follows the merge area's row when the operator moves it by keyboard
+    connect(mergeArea(), &Dataset::currentChanged, this, [this] {
+        if (DBGrid2->hasFocus()) RunGuarded([this] { DBGrid2CellClick(); });
+    });
     connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
 }

@@ -98,6 +98,16 @@ private Q_SLOTS:
         pick(norviDMForm->ADODS_hbq2, "B1");
         btjsForm->DBGrid2CellClick();
         QCOMPARE(btjsForm->Edit2->text(), QString("B1"));
+        // by keyboard as by mouse
+        btjsForm->show();
+        QApplication::setActiveWindow(btjsForm);
+        btjsForm->DBGrid2->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(btjsForm));
+        QTest::keyClick(btjsForm->DBGrid2, Qt::Key_Up);
+        QCOMPARE(btjsForm->Edit2->text(), QString("A2"));
+        QTest::keyClick(btjsForm->DBGrid2, Qt::Key_Down);
+        QCOMPARE(btjsForm->Edit2->text(), QString("B1"));
+        btjsForm->hide();
         pick(norviDMForm->ADODS_hbq2, "A2");
         btjsForm->SpeedButton2->click();
         QCOMPARE(btjsForm->Edit2->text(), QString("B1"));

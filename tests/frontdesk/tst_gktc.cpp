@@ -308,9 +308,11 @@ private Q_SLOTS:
         const qint64 id = v().order(kA1, "A1", "D01", "咖啡", 10, 2);
         v().commission(id, "王五", 5, 2, kA1, "A1");
         TestUiScript ui;
-        SelectOrderLine("A1", id);
-        QVERIFY_ALL_OR_NOTHING(db->connection(),
-                               [&] { GiveLineAway(kA1, "A1", id, "张三", MovesVenue::kNow); });
+        // after a failure the grid is closed: the operator opens the window on the line again
+        QVERIFY_ALL_OR_NOTHING(
+            db->connection(), [&] { zjxfForm->BitBtn3->click(); }, [&] { SelectOrderLine("A1", id); });
+        QVERIFY(norviDMForm->ADOQ_gkxf->locate("编号", id));
+        QCOMPARE(norviDMForm->ADOQ_gkxf->fieldByName("消费项目").asString(), QString("咖啡(赠)"));
         QCOMPARE(v().lines(kA1, "A1").last(), QString("D01/咖啡(赠)/0.00/1.00/2.00/0"));
         QCOMPARE(v().topUp(kA1, "A1"), QString("200.00|200.0"));
         QCOMPARE(v().commissionRows().first().section('/', 3, 3), QString("0"));
