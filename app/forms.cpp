@@ -69,8 +69,16 @@
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
 #include "frontdesk/gkkd.h"
+#include "frontdesk/btjs.h"
+#include "frontdesk/ctzt.h"
 #include "frontdesk/gkkdreport.h"
+#include "frontdesk/gktc.h"
+#include "frontdesk/ht.h"
+#include "frontdesk/tcsz.h"
 #include "frontdesk/xfdjreport.h"
+#include "frontdesk/xfzd.h"
+#include "frontdesk/xfzdreport.h"
+#include "frontdesk/ygtc.h"
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
 #include "frontdesk/jzdreport.h"
@@ -107,6 +115,14 @@ void CreateForms() {
     gkkdForm = new TgkkdForm;
     zjxfForm = new TzjxfForm;
     xfdjreportForm = new TxfdjreportForm;
+    gktcForm = new TgktcForm;
+    xfzdForm = new TxfzdForm;
+    xfzdreportForm = new TxfzdreportForm;
+    ygtcForm = new TygtcForm;
+    tcszForm = new TtcszForm;
+    htForm = new ThtForm;
+    ctztForm = new TctztForm;
+    btjsForm = new TbtjsForm;
     hbdlForm = new ThbdlForm;
     jbxxreportForm = new TjbxxreportForm;
     jbxxhzreportForm = new TjbxxhzreportForm;
@@ -185,4 +201,11 @@ void CreateForms() {
     RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
     RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
+    RegisterWindowOpener("TzjxfForm.return", OpenReturnDialog);
+    RegisterWindowOpener("TzjxfForm.gift", GiveSelectedLineAway);
+    RegisterWindowOpener("TzjxfForm.move", OpenMoveDialog);
+    RegisterWindowOpener("TygtcForm", OpenCommissionSplit);
+    RegisterWindowOpener("ThtForm", OpenChangeTable);
+    RegisterWindowOpener("TctztForm", OpenTableStatus);
+    RegisterWindowOpener("TbtjsForm", OpenMergeBills);
 }

@@ -25,6 +25,8 @@ public:
 
     // The opening state on a table (the same from every command that opens the window).
     void prepare(const QString &tableNo);
+    // The bill's lines read again and laid out, after a return, a gift or a move.
+    void openLines();
     // Tree leaves keep the goods item's code, name and price as data, never parsed from the caption.
     static constexpr int kCodeRole = Qt::UserRole;
     static constexpr int kNameRole = Qt::UserRole + 1;
@@ -45,7 +47,6 @@ protected:
 private:
     void clearPick();
     void fillTree();
-    void openLines();
     void layOutLines();
 };
 
