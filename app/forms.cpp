@@ -39,6 +39,21 @@
 #include "frontdesk/jzdreport.h"
 #include "frontdesk/syjz.h"
 #include "members/hymm.h"
+#include "members/dhspjlreport.h"
+#include "members/grxfmxreport.h"
+#include "members/hycz.h"
+#include "members/hyczhzreport.h"
+#include "members/hyczreport.h"
+#include "members/hygl.h"
+#include "members/hyhk.h"
+#include "members/hyxfqkreport.h"
+#include "members/hyxx.h"
+#include "members/hyxxreport.h"
+#include "members/hyzz.h"
+#include "members/hyzzhzreport.h"
+#include "members/photo.h"
+#include "members/xgmm.h"
+#include "members/xzdhsp.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -80,6 +95,22 @@ void CreateForms() {
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
     hymmForm = new ThymmForm;
+    // members
+    hyglForm = new ThyglForm;
+    hyxxForm = new ThyxxForm;
+    photoForm = new TphotoForm;
+    xgmmForm = new TxgmmForm;
+    hyhkForm = new ThyhkForm;
+    hyczForm = new ThyczForm;
+    hyczreportForm = new ThyczreportForm;
+    hyzzForm = new ThyzzForm;
+    xzdhspForm = new TxzdhspForm;
+    hyxxreportForm = new ThyxxreportForm;
+    hyxfqkreportForm = new ThyxfqkreportForm;
+    grxfmxreportForm = new TgrxfmxreportForm;
+    hyzzhzreportForm = new ThyzzhzreportForm;
+    hyczhzreportForm = new ThyczhzreportForm;
+    dhspjlreportForm = new TdhspjlreportForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -99,4 +130,5 @@ void CreateForms() {
     RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
     RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
+    RegisterWindowOpener("ThyglForm", OpenMembersWindow);
 }

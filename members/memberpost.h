@@ -1,0 +1,70 @@
+#pragma once
+#include <QList>
+#include <QString>
+#include <functional>
+
+// The postings of the members subsystem. Each runs in one transaction on the data module's
+// connection: every row lands or none does; values that decide a posting are read inside it.
+// A database error throws DbError with nothing written. Nothing here shows a window.
+
+// Runs a posting and then `show` (reopening the lists that show its rows) in one transaction, so a
+// failure anywhere leaves the database as it was. On a database error `show` runs once more, after
+// the rollback, to show what is stored, and the error goes on to the command's guard.
+void PostAndShow(const std::function<void()> &post, const std::function<void()> &show);
+
+// One member row by number, as the postings read it.
+struct MemberRow {
+    bool found = false;
+    QString number, name, cardType, phone, password;
+    double balance = 0;
+    qint64 points = 0;
+};
+MemberRow ReadMember(const QString &number);
+
+// A stored-value top-up: the card's balance, the top-up row, a "ZD" counter row and the top-up bill
+// ("充值卡充值"). Amounts go in at cents; the new balance is the stored balance + credited.
+struct TopUpResult {
+    double newBalance = 0;
+    QString billNo;
+    QString phone;
+};
+TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double paid, double credited,
+                      const QString &operatorName);
+
+// A transfer of `amount` from one stored-value card to another: two transfer rows and both balances.
+enum class TransferOutcome { Done, NoSender, NoReceiver, ReceiverNotStoredValue, Insufficient };
+struct TransferResult {
+    TransferOutcome outcome = TransferOutcome::Done;
+    double senderBalance = 0;
+    double receiverBalance = 0;
+};
+TransferResult PostTransfer(const QString &senderNo, const QString &receiverNo, const QString &receiverName,
+                            double amount, const QString &operatorName);
+
+// Moves a member and their history (redemptions, top-ups, transfers, checkout bills) to a new card
+// number. False, with nothing written, when the new number is taken.
+bool ReplaceCard(const QString &oldNo, const QString &newNo);
+
+// Deletes a member with their top-ups and transfers. Checkout bills stay: they are the takings
+// record; the member number stays on them as text. Redemption lines stay too.
+void DeleteMember(const QString &number);
+
+// A points redemption: one record per basket line, the stock of "主仓库", the member's points.
+struct RedeemLine {
+    QString code, name;
+    qint64 quantity = 0;
+    qint64 points = 0; // the line's points
+};
+enum class RedeemOutcome { Done, NotEnoughPoints };
+struct RedeemResult {
+    RedeemOutcome outcome = RedeemOutcome::Done;
+    qint64 pointsLeft = 0;
+};
+// `openingPoints` are the points the window showed; the member's stored points decide when the
+// member exists.
+RedeemResult PostRedemption(const QString &memberNo, const QString &memberName, qint64 openingPoints,
+                            const QList<RedeemLine> &basket);
+
+// Gives a redemption line's points back to its member (when the member still exists) and its
+// goods back to stock, and deletes the line.
+void ReverseRedemption(qint64 recordId);
