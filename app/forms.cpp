@@ -38,6 +38,15 @@
 #include "frontdesk/zjxf.h"
 #include "frontdesk/jzdreport.h"
 #include "frontdesk/syjz.h"
+#include "frontdesk/btjz.h"
+#include "frontdesk/djqgl.h"
+#include "frontdesk/ffdjq.h"
+#include "frontdesk/kcwm.h"
+#include "frontdesk/lsdreport.h"
+#include "frontdesk/sjcx.h"
+#include "frontdesk/ydbjreport.h"
+#include "frontdesk/yddjlr.h"
+#include "frontdesk/ydgl.h"
 #include "members/hymm.h"
 #include "members/dhspjlreport.h"
 #include "members/grxfmxreport.h"
@@ -95,6 +104,16 @@ void CreateForms() {
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
     hymmForm = new ThymmForm;
+    // front desk: counter sales, reservations, vouchers
+    kcwmForm = new TkcwmForm;
+    btjzForm = new TbtjzForm;
+    lsdreportForm = new TlsdreportForm;
+    ydglForm = new TydglForm;
+    yddjlrForm = new TyddjlrForm;
+    sjcxForm = new TsjcxForm;
+    ydbjreportForm = new TydbjreportForm;
+    djqglForm = new TdjqglForm;
+    ffdjqForm = new TffdjqForm;
     // members
     hyglForm = new ThyglForm;
     hyxxForm = new ThyxxForm;
@@ -131,4 +150,9 @@ void CreateForms() {
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
     RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
     RegisterWindowOpener("ThyglForm", OpenMembersWindow);
+    RegisterWindowOpener("TkcwmForm", OpenCounterSale);
+    RegisterWindowOpener("TydglForm", OpenReservationList);
+    RegisterWindowOpener("TyddjlrForm", OpenReservationEntryForSelectedTable);
+    RegisterWindowOpener("TyddjlrForm.status", OpenReservationEntryFromStatus);
+    RegisterWindowOpener("TdjqglForm", OpenVoucherRegister);
 }

@@ -42,6 +42,7 @@ public:
 #include "core/dm/maintenance.inc"
 #include "core/dm/frontdesk.inc"
 #include "core/dm/frontdesk_checkout.inc"
+#include "core/dm/frontdesk_counter.inc"
 #include "core/dm/members.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/reports.inc"
@@ -57,6 +58,7 @@ private:
     void initMaintenanceStatements();
     void initFrontdeskStatements();
     void initFrontdeskCheckoutStatements();
+    void initFrontdeskCounterStatements();
     void initMembersStatements();
     void initStockStatements();
     void initReportsStatements();
