@@ -151,6 +151,8 @@ void TbtjzForm::BitBtn1Click() {
         return;
     }
     const QString cashier = currentOperator();
+    // read before the posting, so that nothing after its commit can fail
+    const VenueData venue = VenueSlipData();
     const CounterSale sale = PostCounterSale(payment, cashier);
     if (sale.outcome == CounterSale::ShortPayment) {
         // the cart changed under the window: the amount read with the posting decides
@@ -164,7 +166,7 @@ void TbtjzForm::BitBtn1Click() {
     }
     storedNumber = sale.number;
     // The cart's dataset still holds the rows it was opened with: the slip prints them.
-    lsdreportForm->Fill(VenueSlipData(), norviDMForm->ADODS_kcwm, FormatFloat("0.00", payment),
+    lsdreportForm->Fill(venue, norviDMForm->ADODS_kcwm, FormatFloat("0.00", payment),
                         FormatFloat("0.00", sale.change), sale.number, cashier);
     lsdreportForm->QuickRep1Preview();
     accept();

@@ -54,6 +54,14 @@ void insertCartRow(const QString &code, const QString &name, double price, doubl
 }
 } // namespace
 
+void RefreshAfterFailure(const std::function<void()> &refresh) {
+    try {
+        refresh();
+    } catch (const DbError &) {
+        // the error being reported already says the command failed
+    }
+}
+
 double CartLineAmount(double price, double rate, double quantity) {
     return RoundCents(price * rate * quantity);
 }
@@ -195,7 +203,7 @@ void TkcwmForm::BitBtn7Click() {
     const bool setMeal = list->fieldByName("项目类别").asString() == kSetMeal;
     const double amount = CartLineAmount(price, rate, quantity);
     const QDateTime now = Now();
-    {
+    try {
         // a set meal's components and its own row join the cart together
         Transaction tx(norviDMForm->mainADOC);
         if (setMeal) {
@@ -215,11 +223,15 @@ void TkcwmForm::BitBtn7Click() {
                 insertCartRow(p.code, p.name, 0, rate, quantity, 0, now);
         }
         insertCartRow(code, name, price, rate, quantity, amount, now);
+        // read with the rows it shows, so that nothing after the commit can fail
+        reopenCart(true);
         tx.commit();
+    } catch (const DbError &) {
+        RefreshAfterFailure([this] { reopenCart(true); });
+        throw;
     }
     hjje = RoundCents(hjje + amount);
     closeGoodsList();
-    reopenCart(true);
 }
 
 void TkcwmForm::BitBtn8Click() {

@@ -4,7 +4,9 @@
 #include "core/main.h"
 #include "core/norviDM.h"
 #include "core/tableboard.h"
+#include "frontdesk/kcwm.h"
 #include "frontdesk/ydgl.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
@@ -39,6 +41,11 @@ void layOut(DBGrid *grid, const QList<int> &widths) {
 QString orNone(const QString &text) {
     const QString t = text.trimmed();
     return t.isEmpty() ? QStringLiteral("无") : t;
+}
+// The list, when it is open, read again with the saved rows before they are committed, so that
+// nothing after the commit can fail.
+void reopenListInside() {
+    if (norviDMForm->ADODS_ydbj->isActive() && ydglForm) ydglForm->reopenList();
 }
 QString roomTypeOf(const QString &tableNo) {
     return conn()
@@ -288,7 +295,7 @@ void TyddjlrForm::BitBtn1Click() {
             return;
         }
         QStringList reserved;
-        {
+        try {
             // the booking's tables are reserved together or not at all
             Transaction tx(conn());
             for (const auto &t : tables) {
@@ -304,7 +311,11 @@ void TyddjlrForm::BitBtn1Click() {
                                 p);
                 if (MarkTableReserved(t.second)) reserved << t.second;
             }
+            reopenListInside();
             tx.commit();
+        } catch (const DbError &) {
+            RefreshAfterFailure(reopenListInside);
+            throw;
         }
         if (mainForm)
             for (const QString &t : reserved)
@@ -312,13 +323,20 @@ void TyddjlrForm::BitBtn1Click() {
     } else {
         QVariantMap p = values;
         p.insert("bh", ydbh);
-        conn()->execute(
-            "update [预订包间] set [会员编号]=:hybh,[宾客姓名]=:bkxm,[联系电话]=:lxdh,[公司名称]=:gsmc,"
-            "[预订单号]=:yddh,[预抵时间]=:yudisj,[预离时间]=:ylsj,[保留时间]=:blsj,[预订时间]=:yudingsj,"
-            "[备注]=:bz where [编号]=:bh",
-            p);
+        try {
+            Transaction tx(conn());
+            conn()->execute(
+                "update [预订包间] set [会员编号]=:hybh,[宾客姓名]=:bkxm,[联系电话]=:lxdh,[公司名称]=:gsmc,"
+                "[预订单号]=:yddh,[预抵时间]=:yudisj,[预离时间]=:ylsj,[保留时间]=:blsj,[预订时间]=:yudingsj,"
+                "[备注]=:bz where [编号]=:bh",
+                p);
+            reopenListInside();
+            tx.commit();
+        } catch (const DbError &) {
+            RefreshAfterFailure(reopenListInside);
+            throw;
+        }
     }
-    if (norviDMForm->ADODS_ydbj->isActive() && ydglForm) ydglForm->reopenList();
     accept();
 }
 

@@ -4,9 +4,11 @@
 #include "core/main.h"
 #include "core/norviDM.h"
 #include "core/tableboard.h"
+#include "frontdesk/kcwm.h"
 #include "frontdesk/sjcx.h"
 #include "frontdesk/ydbjreport.h"
 #include "frontdesk/yddjlr.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
@@ -163,13 +165,16 @@ void TydglForm::SpeedButton3Click() {
     const QString fjlx = ds->fieldByName("房间类型").asString();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool freed = false;
-    {
+    try {
         Transaction tx(conn());
         conn()->execute("delete from [预订包间] where [编号]=:bh", {{"bh", bh}});
         freed = ReleaseReservedTable(fjlx, ctbh);
+        reopenList(); // inside, so that nothing after the commit can fail
         tx.commit();
+    } catch (const DbError &) {
+        RefreshAfterFailure([this] { reopenList(); });
+        throw;
     }
-    reopenList();
     if (freed) showOnBoard(ctbh, 0);
 }
 
@@ -242,14 +247,17 @@ void TydglForm::N4Click() {
     const QString fjlx = ds->fieldByName("房间类型").asString();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool freed = false;
-    {
+    try {
         Transaction tx(conn());
         conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
                         {{"ydzt", kCancelled}, {"bh", bh}});
         freed = ReleaseReservedTable(fjlx, ctbh);
+        reopenList(); // inside, so that nothing after the commit can fail
         tx.commit();
+    } catch (const DbError &) {
+        RefreshAfterFailure([this] { reopenList(); });
+        throw;
     }
-    reopenList();
     if (freed) showOnBoard(ctbh, 0);
 }
 
@@ -264,14 +272,17 @@ void TydglForm::N5Click() {
     const qint64 bh = ds->fieldByName("编号").asInteger();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool reserved = false;
-    {
+    try {
         Transaction tx(conn());
         conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
                         {{"ydzt", kPending}, {"bh", bh}});
         reserved = MarkTableReserved(ctbh);
+        reopenList(); // inside, so that nothing after the commit can fail
         tx.commit();
+    } catch (const DbError &) {
+        RefreshAfterFailure([this] { reopenList(); });
+        throw;
     }
-    reopenList();
     if (reserved) showOnBoard(ctbh, 2);
 }
 
