@@ -44,8 +44,8 @@ QString orNone(const QString &text) {
 }
 // The list, when it is open, read again with the saved rows before they are committed, so that
 // nothing after the commit can fail.
-void reopenListInside() {
-    if (norviDMForm->ADODS_ydbj->isActive() && ydglForm) ydglForm->reopenList();
+void reopenListInside(bool listOpen) {
+    if (listOpen && ydglForm) ydglForm->reopenList();
 }
 QString roomTypeOf(const QString &tableNo) {
     return conn()
@@ -263,6 +263,7 @@ void TyddjlrForm::BitBtn1Click() {
         if (e->text().trimmed().isEmpty()) e->setText("无");
     if (Memo1->toPlainText().trimmed().isEmpty()) Memo1->setPlainText("无");
 
+    const bool listOpen = norviDMForm->ADODS_ydbj->isActive();
     const QVariantMap values{{"hybh", orNone(Edit1->text())},
                              {"bkxm", orNone(Edit2->text())},
                              {"lxdh", Edit3->text().trimmed()},
@@ -311,10 +312,10 @@ void TyddjlrForm::BitBtn1Click() {
                                 p);
                 if (MarkTableReserved(t.second)) reserved << t.second;
             }
-            reopenListInside();
+            reopenListInside(listOpen);
             tx.commit();
         } catch (const DbError &) {
-            RefreshAfterFailure(reopenListInside);
+            RefreshAfterFailure([listOpen] { reopenListInside(listOpen); });
             throw;
         }
         if (mainForm)
@@ -330,10 +331,10 @@ void TyddjlrForm::BitBtn1Click() {
                 "[预订单号]=:yddh,[预抵时间]=:yudisj,[预离时间]=:ylsj,[保留时间]=:blsj,[预订时间]=:yudingsj,"
                 "[备注]=:bz where [编号]=:bh",
                 p);
-            reopenListInside();
+            reopenListInside(listOpen);
             tx.commit();
         } catch (const DbError &) {
-            RefreshAfterFailure(reopenListInside);
+            RefreshAfterFailure([listOpen] { reopenListInside(listOpen); });
             throw;
         }
     }
