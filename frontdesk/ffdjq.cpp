@@ -2,6 +2,8 @@
 
 #include "core/norviDM.h"
 #include "frontdesk/djqgl.h"
+#include "frontdesk/kcwm.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -27,6 +29,20 @@ bool readNumber(const QString &text, qint64 *out) {
     if (!ok || v > kMaxVoucherNumber) return false;
     *out = v;
     return true;
+}
+
+// The register is read again with the saved rows before they are committed, so that nothing after
+// the commit can fail; after a failure it shows what is stored.
+void saveAndReopen(const std::function<void()> &writes) {
+    try {
+        Transaction tx(norviDMForm->mainADOC);
+        writes();
+        if (djqglForm) djqglForm->reopenRegister();
+        tx.commit();
+    } catch (const DbError &) {
+        if (djqglForm) RefreshAfterFailure([] { djqglForm->reopenRegister(); });
+        throw;
+    }
 }
 } // namespace
 
@@ -139,23 +155,24 @@ void TffdjqForm::BitBtn1Click() {
         }
         QString note = Edit3->text().trimmed();
         if (note.isEmpty()) note = QStringLiteral("*");
-        IssueVouchers(range, value, issued, validity, note);
+        saveAndReopen([&] { IssueVouchers(range, value, issued, validity, note); });
     } else {
         if (Cents(value) == 0) {
             ShowMessage("票面金额不能为零！", MsgIcon::Error);
             CurrencyEdit1->setFocus();
             return;
         }
-        norviDMForm->mainADOC->execute(
-            "update [代金券] set [票面金额]=:pmje,[发放时间]=:ffsj,[是否有效]=:sfyx,[说明]=:sm where "
-            "[编号]=:bh",
-            {{"pmje", RoundCents(value)},
-             {"ffsj", issued},
-             {"sfyx", validity},
-             {"sm", Edit3->text().trimmed()},
-             {"bh", bh}});
+        saveAndReopen([&] {
+            norviDMForm->mainADOC->execute(
+                "update [代金券] set [票面金额]=:pmje,[发放时间]=:ffsj,[是否有效]=:sfyx,[说明]=:sm where "
+                "[编号]=:bh",
+                {{"pmje", RoundCents(value)},
+                 {"ffsj", issued},
+                 {"sfyx", validity},
+                 {"sm", Edit3->text().trimmed()},
+                 {"bh", bh}});
+        });
     }
-    if (djqglForm) djqglForm->reopenRegister();
     accept();
 }
 
