@@ -232,6 +232,9 @@ void TkcwmForm::BitBtn7Click() {
     }
     hjje = RoundCents(hjje + amount);
     closeGoodsList();
+    // the next search starts afresh instead of running on from the pick's text
+    const QSignalBlocker block(Edit2);
+    Edit2->clear();
 }
 
 void TkcwmForm::BitBtn8Click() {

@@ -148,6 +148,7 @@ private Q_SLOTS:
         QVERIFY(!norviDMForm->ADODS_xmqd->isActive());
         QCOMPARE(cartRows(), QStringList{"C1/可乐/15/0.8/2/24/收银员甲"});
         QCOMPARE(kcwmForm->hjje, 24.0);
+        QVERIFY(kcwmForm->Edit2->text().isEmpty());
 
         // the quantity panel: 3 instead of 2 raises the total by 12
         kcwmForm->BitBtn2->click();
