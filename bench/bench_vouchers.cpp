@@ -12,8 +12,8 @@
 #include <sqlite3.h>
 
 // Issuing a range of 10,000 vouchers in one transaction, by the service and by the voucher dialog
-// (which also reads the register again), against bare prepared inserts of the same rows in one
-// transaction on the same connection.
+// (which also reads the register again), against bare SQL writing the same rows in one transaction on
+// the same connection: row by row with one prepared insert, and as the one set statement.
 namespace {
 constexpr qint64 kFirst = 100000;
 constexpr qint64 kCount = 10000;
@@ -81,6 +81,28 @@ static void BM_IssueVouchersBareFloor(benchmark::State &state) {
     sqlite3_finalize(s);
 }
 BENCHMARK(BM_IssueVouchersBareFloor)->Unit(benchmark::kMillisecond);
+
+// The same one set statement, bare, with the values written into it.
+static void BM_IssueVouchersBareSetFloor(benchmark::State &state) {
+    TestDatabase db;
+    sqlite3 *h = db.connection()->handle();
+    const QByteArray sql =
+        QStringLiteral("insert into [代金券] ([代金券编号],[票面金额],[发放时间],[是否有效],[说明]) "
+                       "with recursive n(x) as (select %1 union all select x+1 from n where x<%2) "
+                       "select x,50,'2026-12-21 14:30:00','有效','开业' from n")
+            .arg(kFirst)
+            .arg(kFirst + kCount - 1)
+            .toUtf8();
+    for (auto _ : state) {
+        sqlite3_exec(h, "begin immediate", nullptr, nullptr, nullptr);
+        sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(h, "commit", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        clearVouchers(db);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IssueVouchersBareSetFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

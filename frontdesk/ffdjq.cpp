@@ -69,13 +69,17 @@ qint64 IssueVouchers(const VoucherRange &range, double faceValue, const QDateTim
     if (range.check != VoucherRange::Ok) return 0;
     Connection *conn = norviDMForm->mainADOC;
     Transaction tx(conn);
-    QVariantMap p{{"pmje", RoundCents(faceValue)}, {"ffsj", issued}, {"sfyx", validity}, {"sm", note}};
-    for (qint64 n = range.start; n <= range.end; ++n) {
-        p.insert("djqbh", n);
-        conn->execute("insert into [代金券] ([代金券编号],[票面金额],[发放时间],[是否有效],[说明]) "
-                      "values(:djqbh,:pmje,:ffsj,:sfyx,:sm)",
-                      p);
-    }
+    // One statement writes the whole range, in number order: the numbers come from the range's
+    // ends, bound as values, never from typed text.
+    conn->execute("insert into [代金券] ([代金券编号],[票面金额],[发放时间],[是否有效],[说明]) "
+                  "with recursive [号](n) as (select :first union all select n+1 from [号] where n<:last) "
+                  "select n,:pmje,:ffsj,:sfyx,:sm from [号]",
+                  {{"first", range.start},
+                   {"last", range.end},
+                   {"pmje", RoundCents(faceValue)},
+                   {"ffsj", issued},
+                   {"sfyx", validity},
+                   {"sm", note}});
     tx.commit();
     return range.count();
 }
