@@ -24,6 +24,7 @@ TdjqglForm::TdjqglForm(QWidget *parent) : QDialog(parent) {
     setObjectName("djqglForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(sizeHint()));
     DBGrid1->setDataSource(vouchers());
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::T});
     connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));

@@ -71,6 +71,7 @@ TkcwmForm::TkcwmForm(QWidget *parent) : QDialog(parent) {
     setObjectName("kcwmForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(sizeHint()));
     InstallAmountKeyFilter(Edit3);
     InstallAmountKeyFilter(Edit5);
     InstallAmountKeyFilter(Edit4);

@@ -60,6 +60,7 @@ TyddjlrForm::TyddjlrForm(QWidget *parent) : QDialog(parent) {
     setObjectName("yddjlrForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(sizeHint()));
     DBGrid1->setDataSource(booked());
     DBGrid2->setDataSource(booking());
     ApplyGridLook(DBGrid1, GridLook{GridLook::S2, GridLook::O});

@@ -81,6 +81,7 @@ TydglForm::TydglForm(QWidget *parent) : QDialog(parent) {
     setObjectName("ydglForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
+    setFixedSize(size().expandedTo(sizeHint()));
     DBGrid1->setDataSource(list());
     DBGrid1->setRowSelect(true);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S2, GridLook::O, GridLook::F1});
