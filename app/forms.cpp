@@ -53,6 +53,23 @@
 #include "stock/kcbj.h"
 #include "stock/kcbjreport.h"
 #include "stock/yfys.h"
+#include "frontdesk/gkkd.h"
+#include "frontdesk/gkkdreport.h"
+#include "frontdesk/xfdjreport.h"
+#include "frontdesk/xzydbk.h"
+#include "frontdesk/zjxf.h"
+#include "frontdesk/jzdreport.h"
+#include "frontdesk/syjz.h"
+#include "frontdesk/btjz.h"
+#include "frontdesk/djqgl.h"
+#include "frontdesk/ffdjq.h"
+#include "frontdesk/kcwm.h"
+#include "frontdesk/lsdreport.h"
+#include "frontdesk/sjcx.h"
+#include "frontdesk/ydbjreport.h"
+#include "frontdesk/yddjlr.h"
+#include "frontdesk/ydgl.h"
+#include "members/hymm.h"
 #include "members/dhspjlreport.h"
 #include "members/grxfmxreport.h"
 #include "members/hycz.h"
@@ -152,6 +169,19 @@ void CreateForms() {
     xzydbkForm = new TxzydbkForm;
     tpszForm = new TtpszForm;
     srfForm = new TsrfForm;
+    syjzForm = new TsyjzForm;
+    jzdreportForm = new TjzdreportForm;
+    hymmForm = new ThymmForm;
+    // front desk: counter sales, reservations, vouchers
+    kcwmForm = new TkcwmForm;
+    btjzForm = new TbtjzForm;
+    lsdreportForm = new TlsdreportForm;
+    ydglForm = new TydglForm;
+    yddjlrForm = new TyddjlrForm;
+    sjcxForm = new TsjcxForm;
+    ydbjreportForm = new TydbjreportForm;
+    djqglForm = new TdjqglForm;
+    ffdjqForm = new TffdjqForm;
     // members
     hyglForm = new ThyglForm;
     hyxxForm = new ThyxxForm;
@@ -168,9 +198,6 @@ void CreateForms() {
     hyzzhzreportForm = new ThyzzhzreportForm;
     hyczhzreportForm = new ThyczhzreportForm;
     dhspjlreportForm = new TdhspjlreportForm;
-    syjzForm = new TsyjzForm;
-    jzdreportForm = new TjzdreportForm;
-    hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -208,4 +235,10 @@ void CreateForms() {
     RegisterWindowOpener("ThtForm", OpenChangeTable);
     RegisterWindowOpener("TctztForm", OpenTableStatus);
     RegisterWindowOpener("TbtjsForm", OpenMergeBills);
+    RegisterWindowOpener("ThyglForm", OpenMembersWindow);
+    RegisterWindowOpener("TkcwmForm", OpenCounterSale);
+    RegisterWindowOpener("TydglForm", OpenReservationList);
+    RegisterWindowOpener("TyddjlrForm", OpenReservationEntryForSelectedTable);
+    RegisterWindowOpener("TyddjlrForm.status", OpenReservationEntryFromStatus);
+    RegisterWindowOpener("TdjqglForm", OpenVoucherRegister);
 }

@@ -158,8 +158,9 @@ QStringList ExpireReservations() {
         bool hasRow = false;
         const QVariant st =
             lookup(conn, "select [餐台状态] from [包间信息] where [餐台号]=:cth", {{"cth", ctbh}}, &hasRow);
-        const QString status = hasRow ? st.toString() : QStringLiteral("可供");
-        if (!pending && status != QStringLiteral("占用")) {
+        // Only a reserved table goes back to free: an occupied, dirty or out-of-service one keeps
+        // the status somebody gave it.
+        if (!pending && hasRow && st.toString() == QStringLiteral("预订")) {
             conn->execute("update [包间信息] set [餐台状态]=:ctzt where [餐台号]=:cth",
                           {{"ctzt", QStringLiteral("可供")}, {"cth", ctbh}});
             if (!freed.contains(ctbh)) freed << ctbh;

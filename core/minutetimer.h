@@ -19,8 +19,8 @@ DiscountRate CurrentDiscountRate();
 // Returns the number of bills re-priced. Throws DbError (nothing of the pass is kept then).
 int RepriceOpenBills(double rate, const QString &rateText);
 
-// Deletes every reservation whose hold time has passed and sets its table free, unless another
-// pending reservation holds the table or it is occupied; one transaction. Returns the tables set
+// Deletes every reservation whose hold time has passed and sets its table free when it is
+// "预订" and no other pending reservation holds it; one transaction. Returns the tables set
 // free, whose board icons it has already redrawn when the board exists. Throws DbError.
 QStringList ExpireReservations();
 

@@ -22,6 +22,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initFrontdeskStatements();
     initFrontdeskCheckoutStatements();
     initFrontdeskMovesStatements();
+    initFrontdeskCounterStatements();
     initMembersStatements();
     initStockStatements();
     initStockQueryStatements();

@@ -43,6 +43,7 @@ public:
 #include "core/dm/frontdesk.inc"
 #include "core/dm/frontdesk_checkout.inc"
 #include "core/dm/frontdesk_moves.inc"
+#include "core/dm/frontdesk_counter.inc"
 #include "core/dm/members.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/stock_query.inc"
@@ -60,6 +61,7 @@ private:
     void initFrontdeskStatements();
     void initFrontdeskCheckoutStatements();
     void initFrontdeskMovesStatements();
+    void initFrontdeskCounterStatements();
     void initMembersStatements();
     void initStockStatements();
     void initStockQueryStatements();

@@ -199,8 +199,10 @@ private Q_SLOTS:
         QTest::newRow("cancelled and overdue is deleted")
             << "预订" << QStringList{"已取消:-1"} << 0 << "可供";
         QTest::newRow("occupied stays occupied") << "占用" << QStringList{"预订中:-1"} << 0 << "占用";
-        QTest::newRow("dirty is set free") << "脏台" << QStringList{"预订中:-1"} << 0 << "可供";
-        QTest::newRow("out of service is set free") << "停用" << QStringList{"预订中:-1"} << 0 << "可供";
+        // only a reserved table is released: the status somebody gave a table by hand stays
+        QTest::newRow("dirty stays dirty") << "脏台" << QStringList{"预订中:-1"} << 0 << "脏台";
+        QTest::newRow("out of service stays out of service") << "停用" << QStringList{"预订中:-1"} << 0 << "停用";
+        QTest::newRow("free stays free") << "可供" << QStringList{"预订中:-1"} << 0 << "可供";
         QTest::newRow("hold time not passed") << "预订" << QStringList{"预订中:0"} << 1 << "预订";
     }
     void expiry() {
@@ -236,7 +238,7 @@ private Q_SLOTS:
     void reservationOfMissingTable() {
         TestDatabase db;
         addReservation(db, "X99", "预订中", -1);
-        QVERIFY(ExpireReservations().contains("X99"));
+        QVERIFY(!ExpireReservations().contains("X99"));
         QCOMPARE(reservations(db, "X99"), 0);
     }
 

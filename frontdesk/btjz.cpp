@@ -1,0 +1,177 @@
+#include "frontdesk/btjz.h"
+
+#include "core/docnumber.h"
+#include "core/login.h"
+#include "core/norviDM.h"
+#include "frontdesk/lsdreport.h"
+#include "platform/db/transaction.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/format.h"
+#include "platform/ui/guard.h"
+#include "platform/ui/keyfilters.h"
+#include "platform/ui/messages.h"
+#include "stock/stockmove.h"
+
+TbtjzForm *btjzForm = nullptr;
+
+namespace {
+QString currentOperator() {
+    return LoginForm ? LoginForm->czry : QString();
+}
+
+struct CartRow {
+    QString code, name, clerk;
+    double price, rate, quantity, amount;
+    QVariant at;
+};
+} // namespace
+
+CounterSale PostCounterSale(double payment, const QString &cashier) {
+    Connection *conn = norviDMForm->mainADOC;
+    CounterSale sale;
+    Transaction tx(conn);
+    QList<CartRow> rows;
+    {
+        Statement st(conn->handle(), "select [项目编码],[项目名称],[单价],[打折比例],[数量],[金额],[记帐人],"
+                                     "[入帐时间] from [快餐外卖] order by rowid");
+        while (st.step())
+            rows.push_back({st.value(0).toString(), st.value(1).toString(), st.value(6).toString(),
+                            st.value(2).toDouble(), st.value(3).toDouble(), st.value(4).toDouble(),
+                            st.value(5).toDouble(), st.value(7)});
+    }
+    if (rows.isEmpty()) return sale;
+    double total = 0;
+    for (const CartRow &r : rows)
+        total += r.amount;
+    total = RoundCents(total);
+    if (Cents(payment) < Cents(total)) {
+        sale.outcome = CounterSale::ShortPayment;
+        sale.amount = total;
+        return sale;
+    }
+
+    const QDateTime now = Now();
+    const QString number = IssueDocumentNumber("PK", Today());
+    Dataset *q = norviDMForm->ADOQ_change;
+    q->close();
+    q->setSql(
+        "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
+        "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],"
+        "[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,:xfje,:yhje,:ssje,"
+        ":qdml,:qdr,:skfs,:xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,:hybh,:hyxm,:jzbz)");
+    q->setParam("zdh", number);
+    q->setParam("cth", "*");
+    q->setParam("yj", 0.0);
+    q->setParam("xfje", total);
+    q->setParam("yhje", 0.0);
+    q->setParam("ssje", total);
+    q->setParam("qdml", 0.0);
+    q->setParam("qdr", "*");
+    q->setParam("skfs", "现金");
+    q->setParam("xj", total);
+    q->setParam("czk", 0.0);
+    q->setParam("djq", 0.0);
+    q->setParam("xyk", 0.0);
+    q->setParam("xykh", "*");
+    q->setParam("sksj", now);
+    q->setParam("jdsj", now);
+    q->setParam("skr", cashier);
+    q->setParam("jzzt", "已结帐");
+    q->setParam("dqzt", "已离店");
+    q->setParam("hybh", "*");
+    q->setParam("hyxm", "*");
+    q->setParam("jzbz", "*");
+    q->execSql();
+    for (const CartRow &r : rows) {
+        q->close();
+        q->setSql(
+            "insert into [结帐清单] "
+            "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+            "[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) values(:zdh,:cth,:xmbm,:xfxm,:xmdj,"
+            ":dzbl,:xfsl,:ysje,:rzsj,:xfjssj,:jzr,:fws)");
+        q->setParam("zdh", number);
+        q->setParam("cth", "*");
+        q->setParam("xmbm", r.code);
+        q->setParam("xfxm", r.name);
+        // the line tables hold these three as "0.00" text
+        q->setParam("xmdj", FormatFloat("0.00", r.price));
+        q->setParam("dzbl", FormatFloat("0.00", r.rate));
+        q->setParam("xfsl", FormatFloat("0.00", r.quantity));
+        q->setParam("ysje", r.amount);
+        q->setParam("rzsj", r.at);
+        q->setParam("xfjssj", now);
+        q->setParam("jzr", r.clerk);
+        q->setParam("fws", "*");
+        q->execSql();
+        DeductSaleStock(r.code, r.quantity, true, conn);
+    }
+    // the cart leaves with the sale, so a sale is never in the cart and in the books at once
+    conn->execute("delete from [快餐外卖]");
+    tx.commit();
+    sale.outcome = CounterSale::Posted;
+    sale.number = number;
+    sale.amount = total;
+    sale.change = RoundCents(payment - total);
+    return sale;
+}
+
+TbtjzForm::TbtjzForm(QWidget *parent) : QDialog(parent) {
+    setupUi(this);
+    setObjectName("btjzForm");
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(sizeHint());
+    connect(CurrencyEdit1, &QLineEdit::textChanged, this, [this] { CurrencyEdit1Change(); });
+    connect(BitBtn1, &QPushButton::clicked, this, Guarded([this] { BitBtn1Click(); }));
+    connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
+}
+
+void TbtjzForm::prepare(const QString &saleNo, double total) {
+    storedNumber.clear();
+    Label8->setText(saleNo);
+    const QString amount = FormatFloat("0.00", total);
+    Label9->setText(amount);
+    Label10->setText(amount);
+    Label11->setText(amount);
+    CurrencyEdit1->setValue(total);
+    Label12->setText("0.00");
+}
+
+void TbtjzForm::CurrencyEdit1Change() {
+    Label12->setText(
+        FormatFloat("0.00", RoundCents(CurrencyEdit1->value() - StrToFloatDef(Label11->text()))));
+}
+
+void TbtjzForm::BitBtn1Click() {
+    if (!AskOkCancel("确定要结帐吗？")) return;
+    const double payment = CurrencyEdit1->value();
+    if (Cents(payment) < Cents(StrToFloatDef(Label11->text()))) {
+        ShowMessage("支付金额不足！", MsgIcon::Warning);
+        CurrencyEdit1->setFocus();
+        return;
+    }
+    const QString cashier = currentOperator();
+    // read before the posting, so that nothing after its commit can fail
+    const VenueData venue = VenueSlipData();
+    const CounterSale sale = PostCounterSale(payment, cashier);
+    if (sale.outcome == CounterSale::ShortPayment) {
+        // the cart changed under the window: the amount read with the posting decides
+        ShowMessage("支付金额不足！", MsgIcon::Warning);
+        CurrencyEdit1->setFocus();
+        return;
+    }
+    if (sale.outcome != CounterSale::Posted) {
+        reject();
+        return;
+    }
+    storedNumber = sale.number;
+    // The cart's dataset still holds the rows it was opened with: the slip prints them.
+    lsdreportForm->Fill(venue, norviDMForm->ADODS_kcwm, FormatFloat("0.00", payment),
+                        FormatFloat("0.00", sale.change), sale.number, cashier);
+    lsdreportForm->QuickRep1Preview();
+    accept();
+}
+
+void TbtjzForm::BitBtn2Click() {
+    reject();
+}
