@@ -56,28 +56,37 @@ void TfwstccxForm::showEmpty() {
     } done{m_building};
     CloseList(sum);
     CloseList(detail);
-    {
-        Transaction tx(norviDMForm->mainADOC);
-        norviDMForm->mainADOC->execute("delete from [员工提成汇总]");
-        norviDMForm->mainADOC->execute("delete from [员工提成明细]");
-        tx.commit();
-    }
     m_detailEmployee.clear();
-    sum->open();
-    applySummaryLayout();
-    detail->open();
-    applyDetailLayout();
+    RunBuild(
+        [&] {
+            norviDMForm->mainADOC->execute("delete from [员工提成汇总]");
+            norviDMForm->mainADOC->execute("delete from [员工提成明细]");
+        },
+        [&] {
+            sum->open();
+            applySummaryLayout();
+            detail->open();
+            applyDetailLayout();
+        },
+        {sum, detail});
 }
 
 void TfwstccxForm::detailOfCurrent() {
-    Dataset *sum = norviDMForm->ADODS_ygtchz;
+    Dataset *sum = norviDMForm->ADODS_ygtchz, *detail = norviDMForm->ADODS_ygtcmx;
     const QString employee = HasRows(sum) ? sum->fieldByName("员工姓名").asString() : QString();
     const Period p = period();
-    // No row: the no-row key gives an empty detail.
-    BuildCommissionDetail(employee.isEmpty() ? QStringLiteral("XXXYYYZZZ") : employee, p.begin(), p.end());
+    RunBuild(
+        [&] {
+            // No row: the no-row key gives an empty detail.
+            BuildCommissionDetail(employee.isEmpty() ? QStringLiteral("XXXYYYZZZ") : employee, p.begin(),
+                                  p.end());
+        },
+        [&] {
+            detail->open();
+            applyDetailLayout();
+        },
+        {detail});
     m_detailEmployee = employee;
-    norviDMForm->ADODS_ygtcmx->open();
-    applyDetailLayout();
 }
 
 void TfwstccxForm::summary(bool byName) {
@@ -90,17 +99,21 @@ void TfwstccxForm::summary(bool byName) {
         bool &flag;
         ~Done() { flag = false; }
     } done{m_building};
-    BuildCommissionSummary(p.begin(), p.end());
-    sum->setFilter({});
-    sum->open();
-    const QString name = Edit1->text().trimmed();
-    if (byName && !name.isEmpty()) {
-        sum->setFilter(Filter::contains("员工姓名", name));
-        sum->setFiltered(true);
-    }
-    sum->first();
-    applySummaryLayout();
-    detailOfCurrent();
+    // The totals and the lines of the first employee land together.
+    RunBuild([&] { BuildCommissionSummary(p.begin(), p.end()); },
+             [&] {
+                 sum->setFilter({});
+                 sum->open();
+                 const QString name = Edit1->text().trimmed();
+                 if (byName && !name.isEmpty()) {
+                     sum->setFilter(Filter::contains("员工姓名", name));
+                     sum->setFiltered(true);
+                 }
+                 sum->first();
+                 applySummaryLayout();
+                 detailOfCurrent();
+             },
+             {sum, norviDMForm->ADODS_ygtcmx});
 }
 
 void TfwstccxForm::SpeedButton1Click() {

@@ -2,6 +2,8 @@
 
 #include "core/gridlook.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dbgrid.h"
@@ -71,6 +73,23 @@ void SetUpQueryGrid(DBGrid *grid, Dataset *ds) {
     grid->setRowSelect(true);
     grid->setEditing(false);
     ApplyGridLook(grid, GridLook{GridLook::S1, GridLook::T});
+}
+
+void RunBuild(const std::function<void()> &build, const std::function<void()> &show,
+              const QList<Dataset *> &lists) {
+    Connection *conn = lists.isEmpty() ? nullptr : lists.first()->connection();
+    try {
+        Transaction tx(conn);
+        build();
+        show();
+        tx.commit();
+    } catch (const DbError &) {
+        for (Dataset *ds : lists) {
+            ds->close();
+            ds->open();
+        }
+        throw;
+    }
 }
 
 } // namespace querywindow

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class Dataset;
 class DBGrid;
 class DateEdit;
@@ -39,5 +41,9 @@ void CloseList(Dataset *ds);
 bool HasRows(Dataset *ds);
 // The window's lists: every grid read-only, whole-row selection, the striped look.
 void SetUpQueryGrid(DBGrid *grid, Dataset *ds);
+// Runs a build and opens its lists in one transaction; when anything fails, the lists open again
+// on what the database kept (the previous complete build) and the error goes on to the guard.
+void RunBuild(const std::function<void()> &build, const std::function<void()> &show,
+              const QList<Dataset *> &lists);
 
 } // namespace querywindow

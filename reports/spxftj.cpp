@@ -48,9 +48,13 @@ void TspxftjForm::SpeedButton1Click() {
     const Period p = summaryPeriod();
     if (!p.check()) return;
     WaitCursor wait;
-    BuildGoodsSalesSummary(p.begin(), p.end(), Edit1->text().trimmed());
-    norviDMForm->ADODS_spxfhz->open();
-    applySummaryLayout();
+    Dataset *ds = norviDMForm->ADODS_spxfhz;
+    RunBuild([&] { BuildGoodsSalesSummary(p.begin(), p.end(), Edit1->text().trimmed()); },
+             [&] {
+                 ds->open();
+                 applySummaryLayout();
+             },
+             {ds});
 }
 
 void TspxftjForm::SpeedButton4Click() {

@@ -83,9 +83,13 @@ void TyybbForm::SpeedButton3Click() {
                      QDateTime(DateEdit4->date(), QTime(23, 59, 59))))
         return;
     WaitCursor wait;
-    BuildMonthlyTakings(DateEdit3->date(), DateEdit4->date(), monthlyState());
-    norviDMForm->ADODS_yyybb->open();
-    applyMonthlyLayout();
+    Dataset *ds = norviDMForm->ADODS_yyybb;
+    RunBuild([&] { BuildMonthlyTakings(DateEdit3->date(), DateEdit4->date(), monthlyState()); },
+             [&] {
+                 ds->open();
+                 applyMonthlyLayout();
+             },
+             {ds});
 }
 
 void TyybbForm::SpeedButton2Click() {

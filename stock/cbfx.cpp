@@ -3,6 +3,8 @@
 #include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
 #include "platform/ui/dbgrid.h"
@@ -69,9 +71,11 @@ void TcbfxForm::prepare() {
     ds->setFiltered(false);
     ds->setFilter({});
     ds->close();
+    Transaction tx(norviDMForm->mainADOC);
     norviDMForm->mainADOC->execute("delete from [成本分析]");
     ds->open();
     applyLayout();
+    tx.commit();
 }
 
 void TcbfxForm::applyFilter(bool withName) {
@@ -94,11 +98,22 @@ void TcbfxForm::BitBtn1Click() {
         return;
     }
     WaitCursor wait;
-    BuildCostAnalysis(begin, end);
     Dataset *ds = norviDMForm->ADODS_cbfx;
-    ds->open();
-    applyFilter();
-    applyLayout();
+    try {
+        // The rows and the list showing them land together.
+        Transaction tx(norviDMForm->mainADOC);
+        BuildCostAnalysis(begin, end);
+        ds->open();
+        applyFilter();
+        applyLayout();
+        tx.commit();
+    } catch (const DbError &) {
+        // The grid shows again what the database kept: the previous complete computation.
+        ds->close();
+        ds->open();
+        applyFilter();
+        throw;
+    }
 }
 
 void TcbfxForm::ComboBox1Change() {

@@ -8,8 +8,7 @@ namespace {
 
 Connection *use(Connection *conn) {
     Connection *c = conn ? conn : norviDMForm->mainADOC;
-    if (c->transactionDepth() == 0)
-        throw DbError(QStringLiteral("库存变动必须在一个事务中进行"));
+    if (c->transactionDepth() == 0) throw DbError(QStringLiteral("库存变动必须在一个事务中进行"));
     return c;
 }
 
@@ -39,8 +38,9 @@ void AdjustCurrentStock(const QString &code, double delta, Connection *conn) {
 void AdjustWarehouseStock(const QString &code, const QString &warehouse, double delta, Connection *conn) {
     Connection *c = use(conn);
     const QVariantMap p{{"d", delta}, {"xmbm", code}, {"ckmc", warehouse}};
-    if (c->execute("update [商品库存] set [数量]=COALESCE([数量],0)+:d where [项目编码]=:xmbm and [仓库名称]=:ckmc",
-                   p) == 0)
+    if (c->execute(
+            "update [商品库存] set [数量]=COALESCE([数量],0)+:d where [项目编码]=:xmbm and [仓库名称]=:ckmc",
+            p) == 0)
         c->execute("insert into [商品库存] ([项目编码],[仓库名称],[数量]) values(:xmbm,:ckmc,:d)", p);
 }
 
@@ -48,7 +48,8 @@ void DeductSaleStock(const QString &code, const QVariant &quantity, bool countsA
     Connection *c = use(conn);
     double q = 0;
     if (!ParseStockQuantity(quantity, &q)) return;
-    const QVariant tracked = c->scalar("select coalesce([是否参与库存计算],0) from [商品信息] where [项目编码]=:xmbm", {{"xmbm", code}});
+    const QVariant tracked = c->scalar(
+        "select coalesce([是否参与库存计算],0) from [商品信息] where [项目编码]=:xmbm", {{"xmbm", code}});
     if (!tracked.isValid()) return; // no goods item: nothing to move
     const bool isTracked = tracked.toLongLong() != 0;
     if (!countsAsSale && !isTracked) return;
