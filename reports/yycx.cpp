@@ -15,6 +15,7 @@
 #include "reports/yybb.h"
 
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <optional>
 
@@ -27,9 +28,28 @@ TyycxForm::TyycxForm(QWidget *parent) : QDialog(parent) {
     setObjectName("yycxForm");
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     setFixedSize(342, 234);
+    // A painted background and rounded buttons with an icon each, in place of the picture.
+    setStyleSheet("TyycxForm { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6e7cf, "
+                  "stop:1 #c89b63); }"
+                  "QPushButton { border: 1px solid #7a5230; border-radius: 12px; background: "
+                  "qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fffaf2, stop:1 #e9cfa8); color: #4a2e14; "
+                  "font-weight: bold; text-align: left; padding-left: 10px; }"
+                  "QPushButton:hover { background: #fff3de; } QPushButton:pressed { background: #d9b27d; }");
+    const QStyle::StandardPixmap icons[] = {QStyle::SP_FileDialogDetailedView,
+                                            QStyle::SP_FileDialogListView,
+                                            QStyle::SP_FileDialogContentsView,
+                                            QStyle::SP_DirHomeIcon,
+                                            QStyle::SP_DriveHDIcon,
+                                            QStyle::SP_FileDialogInfoView,
+                                            QStyle::SP_FileIcon,
+                                            QStyle::SP_MessageBoxWarning};
+    int i = 0;
     for (QPushButton *b : {fcShapeBtn1, fcShapeBtn2, fcShapeBtn3, fcShapeBtn4, fcShapeBtn5, fcShapeBtn6,
-                           fcShapeBtn7, fcShapeBtn8})
+                           fcShapeBtn7, fcShapeBtn8}) {
         b->setFixedSize(140, 40);
+        b->setIcon(style()->standardIcon(icons[i++]));
+        b->setIconSize(QSize(22, 22));
+    }
     auto on = [this](QPushButton *b, void (TyycxForm::*slot)()) {
         connect(b, &QPushButton::clicked, this, Guarded([this, slot] { (this->*slot)(); }));
     };
