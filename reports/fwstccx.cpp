@@ -29,7 +29,9 @@ TfwstccxForm::TfwstccxForm(QWidget *parent) : QDialog(parent) {
     connect(DBGrid1, &DBGrid::cellClick, this, Guarded([this] { DBGrid1CellClick(); }));
     // The detail follows the summary's current row, by mouse or by keyboard.
     connect(norviDMForm->ADODS_ygtchz, &Dataset::currentChanged, this, Guarded([this] {
-                if (!m_building) detailOfCurrent();
+                Dataset *sum = norviDMForm->ADODS_ygtchz;
+                if (m_building || !HasRows(sum)) return;
+                if (sum->fieldByName("员工姓名").asString() != m_detailEmployee) detailOfCurrent();
             }));
 }
 
@@ -144,6 +146,12 @@ void TfwstccxForm::SpeedButton4Click() {
 }
 
 void TfwstccxForm::FormClose() {
+    // Closing is no move of the current row: the work tables keep the last build.
+    m_building = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_building};
     CloseList(norviDMForm->ADODS_ygtchz);
     CloseList(norviDMForm->ADODS_ygtcmx);
     m_detailEmployee.clear();

@@ -500,6 +500,11 @@ private Q_SLOTS:
         norviDMForm->ADODS_ygtchz->setRecNo(2);
         QCOMPARE(fwstccxForm->detailEmployee(), QString("小明"));
         QCOMPARE(norviDMForm->ADODS_ygtcmx->recordCount(), 2);
+        // closing the window keeps the last lines in their table
+        fwstccxForm->reject();
+        QCOMPARE(rows(*db, "select [提成金额] from [员工提成明细] order by rowid"),
+                 QStringList({"6", "0.9"}));
+        QCOMPARE(rows(*db, "select count(*) from [员工提成汇总]"), QStringList{"3"});
     }
 
     void commissionWithoutRows() {
