@@ -183,6 +183,19 @@ private Q_SLOTS:
         QCOMPARE(db->connection()->transactionDepth(), 0);
     }
 
+    void costAnalysisBadNumberKeepsTheLastBuild() {
+        fillDay(*db);
+        BuildCostAnalysis(dayStart, dayEnd);
+        const QStringList before = rows(*db, "select * from [成本分析] order by rowid");
+        addLine(*db, "ZD9", "A01", "K02", "可乐", "6.00", "1.00", 6, "2024-03-15 21:00:00",
+                "2024-03-15 22:00:00", "八折");
+        addLine(*db, "ZD9", "A01", "K09", "新品", "六元", "1.00", 6, "2024-03-15 21:00:00",
+                "2024-03-15 22:00:00");
+        addGoods(*db, "K09", "新品", "饮品", 3, true);
+        QVERIFY_THROWS_EXCEPTION(DbError, BuildCostAnalysis(dayStart, dayEnd));
+        QCOMPARE(rows(*db, "select * from [成本分析] order by rowid"), before);
+    }
+
     void costAnalysisOfTheDay() {
         fillDay(*db);
         BuildCostAnalysis(dayStart, dayEnd);

@@ -122,6 +122,22 @@ private Q_SLOTS:
         }
     }
 
+    void gridLooks() {
+        const QList<QPair<DBGrid *, QString>> grids = {
+            {symxcxForm->DBGrid1, "S1 / T"},  {jzdcxForm->DBGrid1, "S1 / T"},
+            {bkxfmxForm->DBGrid1, "S1 / T"},  {bkxfmxForm->DBGrid2, "S1 / T"},
+            {lbxxcxForm->DBGrid1, "S1 / T"},  {lbxxcxForm->DBGrid2, "S1 / T"},
+            {fwstccxForm->DBGrid1, "S1 / T"}, {fwstccxForm->DBGrid2, "S1 / T"},
+            {yybbForm->DBGrid1, "S1 / T"},    {yybbForm->DBGrid2, "S1 / T"},
+            {spxftjForm->DBGrid1, "S1 / T"},  {spxftjForm->DBGrid2, "S1 / T"},
+            {cbfxForm->DBGrid1, "S1 / L"}};
+        for (const auto &[grid, look] : grids) {
+            QCOMPARE(grid->property("gridLook").toString(), look);
+            QVERIFY(grid->rowSelect());
+            QVERIFY(!grid->editing());
+        }
+    }
+
     void mainWindowCommandOpensTheHub() {
         RegisterWindowOpener("TyycxForm", OpenBusinessQueries);
         TestUiScript ui;
