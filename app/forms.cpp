@@ -101,6 +101,26 @@
 #include "frontdesk/jzdreport.h"
 #include "frontdesk/syjz.h"
 #include "members/hymm.h"
+#include "reports/bkxfmx.h"
+#include "reports/bkxfmxreport.h"
+#include "reports/fwstccx.h"
+#include "reports/jzdcx.h"
+#include "reports/jzdcxreport.h"
+#include "reports/lbxxcx.h"
+#include "reports/lbxxreport.h"
+#include "reports/ryybbreport.h"
+#include "reports/skmxreport.h"
+#include "reports/spxfhzreport.h"
+#include "reports/spxfmxreport.h"
+#include "reports/spxftj.h"
+#include "reports/symxcx.h"
+#include "reports/ygtcmxreport.h"
+#include "reports/ygtctjreport.h"
+#include "reports/yybb.h"
+#include "reports/yycx.h"
+#include "reports/yyybbreport.h"
+#include "stock/cbfx.h"
+#include "stock/cbfxreport.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -198,6 +218,28 @@ void CreateForms() {
     hyzzhzreportForm = new ThyzzhzreportForm;
     hyczhzreportForm = new ThyczhzreportForm;
     dhspjlreportForm = new TdhspjlreportForm;
+    // business queries and reports
+    yycxForm = new TyycxForm;
+    symxcxForm = new TsymxcxForm;
+    skmxreportForm = new TskmxreportForm;
+    bkxfmxreportForm = new TbkxfmxreportForm;
+    bkxfmxForm = new TbkxfmxForm;
+    jzdcxreportForm = new TjzdcxreportForm;
+    jzdcxForm = new TjzdcxForm;
+    fwstccxForm = new TfwstccxForm;
+    ygtctjreportForm = new TygtctjreportForm;
+    ygtcmxreportForm = new TygtcmxreportForm;
+    yybbForm = new TyybbForm;
+    yyybbreportForm = new TyyybbreportForm;
+    ryybbreportForm = new TryybbreportForm;
+    spxftjForm = new TspxftjForm;
+    spxfmxreportForm = new TspxfmxreportForm;
+    spxfhzreportForm = new TspxfhzreportForm;
+    // stock: cost analysis
+    cbfxreportForm = new TcbfxreportForm;
+    cbfxForm = new TcbfxForm;
+    lbxxcxForm = new TlbxxcxForm;
+    lbxxreportForm = new TlbxxreportForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -241,4 +283,6 @@ void CreateForms() {
     RegisterWindowOpener("TyddjlrForm", OpenReservationEntryForSelectedTable);
     RegisterWindowOpener("TyddjlrForm.status", OpenReservationEntryFromStatus);
     RegisterWindowOpener("TdjqglForm", OpenVoucherRegister);
+    RegisterWindowOpener("TyycxForm", OpenBusinessQueries);
+    RegisterWindowOpener("TcbfxForm", OpenCostAnalysis);
 }
