@@ -60,7 +60,10 @@ VoucherRange ParseVoucherRange(const QString &startText, const QString &endText)
         r.check = VoucherRange::OutOfRange;
         return r;
     }
-    if (r.end < r.start) r.check = VoucherRange::StartAboveEnd;
+    if (r.end < r.start)
+        r.check = VoucherRange::StartAboveEnd;
+    else if (r.end - r.start + 1 > kMaxVouchersAtOnce)
+        r.check = VoucherRange::TooMany;
     return r;
 }
 
@@ -148,6 +151,11 @@ void TffdjqForm::BitBtn1Click() {
         case VoucherRange::StartAboveEnd:
             ShowMessage("代金券起始编号不能大于终止编号！", MsgIcon::Warning);
             Edit1->setFocus();
+            return;
+        case VoucherRange::TooMany:
+            ShowMessage("一次最多只能发放" + QString::number(kMaxVouchersAtOnce) + "张代金券！",
+                        MsgIcon::Warning);
+            Edit2->setFocus();
             return;
         case VoucherRange::Ok:
             break;

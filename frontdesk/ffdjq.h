@@ -6,7 +6,7 @@
 
 // A typed range of voucher numbers, read as numbers: 999 to 1001 is three vouchers.
 struct VoucherRange {
-    enum Check { Ok, NoStart, NoEnd, StartAboveEnd, OutOfRange };
+    enum Check { Ok, NoStart, NoEnd, StartAboveEnd, OutOfRange, TooMany };
     Check check = Ok;
     qint64 start = 0;
     qint64 end = 0;
@@ -14,6 +14,8 @@ struct VoucherRange {
 };
 // The greatest number the register's number column holds.
 inline constexpr qint64 kMaxVoucherNumber = 2147483647;
+// A range is written at once on the window's thread: a slip of a few digits must not fill the disk.
+inline constexpr qint64 kMaxVouchersAtOnce = 100000;
 VoucherRange ParseVoucherRange(const QString &startText, const QString &endText);
 
 // Issues the vouchers of a checked range in one transaction; returns how many were written.

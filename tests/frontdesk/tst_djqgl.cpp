@@ -82,6 +82,10 @@ private Q_SLOTS:
                                      << "99999999999999999999" << int(VoucherRange::OutOfRange) << qint64(0);
         QTest::newRow("no number") << "1e3"
                                    << "2000" << int(VoucherRange::OutOfRange) << qint64(0);
+        QTest::newRow("the most at once") << "1"
+                                          << "100000" << int(VoucherRange::Ok) << qint64(100000);
+        QTest::newRow("more than that") << "1"
+                                        << "100001" << int(VoucherRange::TooMany) << qint64(0);
     }
     void range() {
         QFETCH(QString, from);
@@ -177,6 +181,9 @@ private Q_SLOTS:
         QTest::newRow("past the column")
             << "2147483640"
             << "2147483650" << 50.0 << "代金券编号不能大于2147483647！" << int(MsgIcon::Error);
+        QTest::newRow("too many at once")
+            << "1"
+            << "999999999" << 50.0 << "一次最多只能发放100000张代金券！" << int(MsgIcon::Warning);
     }
     void refusals() {
         QFETCH(QString, from);
