@@ -54,6 +54,8 @@
 #include "stock/kcbjreport.h"
 #include "stock/yfys.h"
 #include "members/dhspjlreport.h"
+#include "members/fsdx.h"
+#include "members/gjcx.h"
 #include "members/grxfmxreport.h"
 #include "members/hycz.h"
 #include "members/hyczhzreport.h"
@@ -65,6 +67,7 @@
 #include "members/hyxxreport.h"
 #include "members/hyzz.h"
 #include "members/hyzzhzreport.h"
+#include "members/mrtx.h"
 #include "members/photo.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
@@ -152,6 +155,9 @@ void CreateForms() {
     hyzzhzreportForm = new ThyzzhzreportForm;
     hyczhzreportForm = new ThyczhzreportForm;
     dhspjlreportForm = new TdhspjlreportForm;
+    fsdxForm = new TfsdxForm;
+    gjcxForm = new TgjcxForm;
+    mrtxForm = new TmrtxForm;
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
     hymmForm = new ThymmForm;
@@ -179,6 +185,8 @@ void CreateForms() {
     for (const char *key : {"TcgjhForm.view", "TcgthForm.view", "TkcdbForm.view", "TbsbyForm.view"})
         RegisterWindowOpener(key, [] { ShowStoredStockDocument(norviDMForm->ADOQ_djhz); });
     RegisterWindowOpener("ThyglForm", OpenMembersWindow);
+    RegisterWindowOpener("TfsdxForm", OpenSmsWindow);
+    TLoginForm::birthdayReminder = ShowBirthdayReminder;
     RegisterWindowOpener("TgkkdForm.new", OpenNewBill);
     RegisterWindowOpener("TxzydbkForm", OpenArrivalPicker);
     RegisterWindowOpener("TgkkdForm.reservation", OpenReservedBill);

@@ -22,6 +22,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initFrontdeskStatements();
     initFrontdeskCheckoutStatements();
     initMembersStatements();
+    initMembersSmsStatements();
     initStockStatements();
     initStockQueryStatements();
     initReportsStatements();

@@ -43,6 +43,7 @@ public:
 #include "core/dm/frontdesk.inc"
 #include "core/dm/frontdesk_checkout.inc"
 #include "core/dm/members.inc"
+#include "core/dm/members_sms.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/stock_query.inc"
 #include "core/dm/reports.inc"
@@ -59,6 +60,7 @@ private:
     void initFrontdeskStatements();
     void initFrontdeskCheckoutStatements();
     void initMembersStatements();
+    void initMembersSmsStatements();
     void initStockStatements();
     void initStockQueryStatements();
     void initReportsStatements();
