@@ -89,7 +89,7 @@ QPixmap cakePicture() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 180, 200));
     p.drawRoundedRect(8, 60, 80, 40, 6, 6);
-    p.setBrush(QColor(255, 240, 245));
+    p.setBrush(QColor(250, 205, 150));
     p.drawRoundedRect(18, 36, 60, 28, 5, 5);
     p.setBrush(QColor(230, 60, 90));
     for (int x = 14; x < 86; x += 12)
