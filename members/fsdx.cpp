@@ -11,6 +11,7 @@
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/waitcursor.h"
 
 #include <QAction>
 #include <QCursor>
@@ -236,9 +237,11 @@ void TfsdxForm::BitBtn2Click() {
         return;
     }
     const SmsLoginState s = CurrentSmsLoginState();
+    WaitCursor wait; // the request blocks until the gateway answers or the time is up
     const SmsReply reply = ReadSmsReply(
         SmsGatewayPost(s.wgdz, SmsSendListLine(s.yhzh, mainForm ? mainForm->yhmm : QString(),
                                                NumberBoxLines(Memo1->toPlainText()), Memo2->toPlainText())));
+    wait.restore();
     if (!reply.wellFormed) {
         ShowDbError(kBadReply);
         return;
@@ -248,7 +251,10 @@ void TfsdxForm::BitBtn2Click() {
         return;
     }
     ShowMessage("短信发送成功！", MsgIcon::Warning);
-    if (SmsRefresh() == SmsLoginOutcome::BadReply) ShowDbError(kBadReply);
+    WaitCursor waitCount;
+    const SmsLoginOutcome counted = SmsRefresh();
+    waitCount.restore();
+    if (counted == SmsLoginOutcome::BadReply) ShowDbError(kBadReply);
     m_panels[2]->setText("  剩余条数：" + CurrentSmsLoginState().syts + "条");
 }
 
@@ -264,7 +270,10 @@ void TfsdxForm::BitBtn19Click() {
         return;
     }
     QString message;
-    switch (SmsLogin(Edit1->text(), Edit2->text(), &message)) {
+    WaitCursor wait;
+    const SmsLoginOutcome outcome = SmsLogin(Edit1->text(), Edit2->text(), &message);
+    wait.restore();
+    switch (outcome) {
     case SmsLoginOutcome::BadReply:
         ShowDbError(kBadReply);
         return;

@@ -270,6 +270,21 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringList({"1001", "1002", "1004", "1009%"}));
     }
 
+    // The points box takes digits, the balance box digits and one point; empty or a lone point is 0.
+    void filterBoxes() {
+        gjcxForm->prepare();
+        gjcxForm->Edit1->clear();
+        QTest::keyClicks(gjcxForm->Edit1, "1a2.3");
+        QCOMPARE(gjcxForm->Edit1->text(), QString("123"));
+        gjcxForm->Edit2->clear();
+        QTest::keyClicks(gjcxForm->Edit2, "1.2.5x");
+        QCOMPARE(gjcxForm->Edit2->text(), QString("1.25"));
+        const QList<QPair<QString, double>> cases = {{"", 0},   {".", 0},   {"0.5", 0.5}, {".5", 0.5},
+                                                     {"5.", 5}, {" 7 ", 7}, {"120", 120}};
+        for (const auto &c : cases)
+            QCOMPARE(FilterBoxNumber(c.first), c.second);
+    }
+
     // The members' numbers join the end of the box, twice when pressed twice; the page follows.
     void membersNumbersIntoTheBox() {
         TestUiScript ui;
