@@ -389,7 +389,7 @@ private Q_SLOTS:
         gateway->setReplyXml("操作成功", "98");
         TestUiScript ui;
         fsdxForm->prepare(1);
-        fsdxForm->Memo1->setPlainText("13800000000\n 139 \n");
+        fsdxForm->Memo1->setPlainText("13800000000\n 139 \n1&x=2\n");
         fsdxForm->Memo2->setPlainText("周末 8 折 a&b=c【Velmo】");
         fsdxForm->BitBtn2->click();
         QCOMPARE(ui.texts(), QStringList{"短信发送成功！"});
@@ -397,13 +397,13 @@ private Q_SLOTS:
         const QList<FakeGatewayRequest> sent = gateway->requests();
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].requestLine, QByteArray("POST /smsgbk.aspx HTTP/1.0"));
-        QCOMPARE(sent[0].body, sendBody("13800000000\r\n 139 \r\n", "周末 8 折 a＆b＝c【Velmo】"));
+        QCOMPARE(sent[0].body, sendBody("13800000000\r\n 139 \r\n1＆x＝2\r\n", "周末 8 折 a＆b＝c【Velmo】"));
         QCOMPARE(sent[0].header("Content-Length"), QByteArray::number(sent[0].body.size()));
         QCOMPARE(sent[1].body, overageBody());
         QCOMPARE(CurrentSmsLoginState().syts, QString("98"));
         QCOMPARE(fsdxForm->statusPanel(2), QString("  剩余条数：98条"));
         // the boxes keep what was typed
-        QCOMPARE(fsdxForm->Memo1->toPlainText(), QString("13800000000\n 139 \n"));
+        QCOMPARE(fsdxForm->Memo1->toPlainText(), QString("13800000000\n 139 \n1&x=2\n"));
     }
 
     void sendToMembers() {
