@@ -71,6 +71,8 @@
 #include "frontdesk/ydgl.h"
 #include "members/hymm.h"
 #include "members/dhspjlreport.h"
+#include "members/fsdx.h"
+#include "members/gjcx.h"
 #include "members/grxfmxreport.h"
 #include "members/hycz.h"
 #include "members/hyczhzreport.h"
@@ -82,6 +84,7 @@
 #include "members/hyxxreport.h"
 #include "members/hyzz.h"
 #include "members/hyzzhzreport.h"
+#include "members/mrtx.h"
 #include "members/photo.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
@@ -240,6 +243,12 @@ void CreateForms() {
     cbfxForm = new TcbfxForm;
     lbxxcxForm = new TlbxxcxForm;
     lbxxreportForm = new TlbxxreportForm;
+    fsdxForm = new TfsdxForm;
+    gjcxForm = new TgjcxForm;
+    mrtxForm = new TmrtxForm;
+    syjzForm = new TsyjzForm;
+    jzdreportForm = new TjzdreportForm;
+    hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -264,6 +273,8 @@ void CreateForms() {
     for (const char *key : {"TcgjhForm.view", "TcgthForm.view", "TkcdbForm.view", "TbsbyForm.view"})
         RegisterWindowOpener(key, [] { ShowStoredStockDocument(norviDMForm->ADOQ_djhz); });
     RegisterWindowOpener("ThyglForm", OpenMembersWindow);
+    RegisterWindowOpener("TfsdxForm", OpenSmsWindow);
+    TLoginForm::birthdayReminder = ShowBirthdayReminder;
     RegisterWindowOpener("TgkkdForm.new", OpenNewBill);
     RegisterWindowOpener("TxzydbkForm", OpenArrivalPicker);
     RegisterWindowOpener("TgkkdForm.reservation", OpenReservedBill);

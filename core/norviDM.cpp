@@ -24,6 +24,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initFrontdeskMovesStatements();
     initFrontdeskCounterStatements();
     initMembersStatements();
+    initMembersSmsStatements();
     initStockStatements();
     initStockQueryStatements();
     initReportsStatements();

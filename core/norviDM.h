@@ -45,6 +45,7 @@ public:
 #include "core/dm/frontdesk_moves.inc"
 #include "core/dm/frontdesk_counter.inc"
 #include "core/dm/members.inc"
+#include "core/dm/members_sms.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/stock_query.inc"
 #include "core/dm/reports.inc"
@@ -63,6 +64,7 @@ private:
     void initFrontdeskMovesStatements();
     void initFrontdeskCounterStatements();
     void initMembersStatements();
+    void initMembersSmsStatements();
     void initStockStatements();
     void initStockQueryStatements();
     void initReportsStatements();

@@ -114,7 +114,11 @@ ThyglForm::ThyglForm(QWidget *parent) : QDialog(parent) {
 }
 
 void ThyglForm::applyMembersLayout() {
-    layOut(DBGrid1,
+    ApplyMembersGridLayout(DBGrid1);
+}
+
+void ApplyMembersGridLayout(DBGrid *grid) {
+    layOut(grid,
            {{"会员编号", 65},
             {"会员姓名", 65},
             {"性别", 40},

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class Dataset;
+class DBGrid;
 class QAction;
 class QMenu;
 
@@ -68,6 +69,9 @@ private:
 };
 
 extern ThyglForm *hyglForm;
+
+// The column layout of a grid over the members list, shared by every window that shows it.
+void ApplyMembersGridLayout(DBGrid *grid);
 
 // The main window's 会员管理.
 void OpenMembersWindow();

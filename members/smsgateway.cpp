@@ -93,6 +93,16 @@ QString SmsSendLine(const QString &account, const QString &password, const QStri
            "&content=" + SmsFormValue(content) + "&";
 }
 
+QString SmsSendListLine(const QString &account, const QString &password, const QStringList &numbers,
+                        const QString &content) {
+    QString mobile;
+    for (const QString &n : numbers)
+        mobile += SmsFormValue(n) + "\r\n";
+    return "action=send&userid=" + quotes() + "&account=" + SmsFormValue(account) +
+           "&password=" + SmsFormValue(password) + "&mobile=" + mobile + "&content=" + SmsFormValue(content) +
+           "&";
+}
+
 SmsReply ReadSmsReply(const QByteArray &body) {
     SmsReply reply;
     // The gateway answers in GBK; a document that declares UTF-8 is read as such.

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 // The text-message gateway client. The login state itself (dlzt, yhzh, yhmm, syts, wgdz, dxqm, xfdx,
 // czdx) is held by the main window for the whole run; SmsLoginState is a copy of it for readers.
@@ -28,6 +29,10 @@ QString SmsFormValue(const QString &value);
 QString SmsOverageLine(const QString &account, const QString &password);
 QString SmsSendLine(const QString &account, const QString &password, const QString &mobile,
                     const QString &content);
+// The text-message window's send: one number a line, each line followed by CR LF as the gateway
+// reads a list of numbers; inside a line "&" and "=" are replaced as in every other value.
+QString SmsSendListLine(const QString &account, const QString &password, const QStringList &numbers,
+                        const QString &content);
 
 struct SmsReply {
     bool wellFormed = false; // the body is an XML document
