@@ -74,6 +74,9 @@
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
 #include "frontdesk/jzdreport.h"
+#include "frontdesk/gzdjz.h"
+#include "frontdesk/gzdreport.h"
+#include "frontdesk/lhjz.h"
 #include "frontdesk/syjz.h"
 #include "members/hymm.h"
 
@@ -154,6 +157,9 @@ void CreateForms() {
     dhspjlreportForm = new TdhspjlreportForm;
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
+    lhjzForm = new TlhjzForm;
+    gzdjzForm = new TgzdjzForm;
+    gzdreportForm = new TgzdreportForm;
     hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
@@ -185,4 +191,8 @@ void CreateForms() {
     RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
     RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
+    RegisterWindowOpener("TlhjzForm", OpenMixedPayment);
+    RegisterWindowOpener("TgzdjzForm", OpenCreditBills);
+    RegisterWindowOpener("TgzdjzForm.query", OpenCreditBillsFromQueries);
+    RegisterWindowOpener("TgzdjzForm.refresh", RefreshCreditBills);
 }

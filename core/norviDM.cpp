@@ -21,6 +21,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initMaintenanceStatements();
     initFrontdeskStatements();
     initFrontdeskCheckoutStatements();
+    initFrontdeskCreditStatements();
     initMembersStatements();
     initStockStatements();
     initStockQueryStatements();

@@ -42,6 +42,7 @@ public:
 #include "core/dm/maintenance.inc"
 #include "core/dm/frontdesk.inc"
 #include "core/dm/frontdesk_checkout.inc"
+#include "core/dm/frontdesk_credit.inc"
 #include "core/dm/members.inc"
 #include "core/dm/stock.inc"
 #include "core/dm/stock_query.inc"
@@ -58,6 +59,7 @@ private:
     void initMaintenanceStatements();
     void initFrontdeskStatements();
     void initFrontdeskCheckoutStatements();
+    void initFrontdeskCreditStatements();
     void initMembersStatements();
     void initStockStatements();
     void initStockQueryStatements();

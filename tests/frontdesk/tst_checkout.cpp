@@ -273,14 +273,32 @@ private Q_SLOTS:
         QTEST(syjzForm->CurrencyEdit1->text(), "collect");
     }
 
-    void tableWithoutBillOpensEmpty() {
+    // A table marked occupied without an open bill is refused, as the ordering window refuses it:
+    // the window does not open and nothing is stored.
+    void tableWithoutBillIsRefused() {
+        walkInBill();
+        open("A1"); // an earlier checkout's copy is in the window
         addTable("B9", "大厅", "占用");
-        open("B9");
-        QCOMPARE(syjzForm->zdh, QString("XXXYYYZZZ"));
-        QCOMPARE(norviDMForm->ADODS_tmpjzd->recordCount(), 0);
-        for (QLabel *l : {syjzForm->Label20, syjzForm->Label25, syjzForm->Label26, syjzForm->Label27})
-            QCOMPARE(l->text(), QString("0.00"));
-        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("0.00"));
+        RebuildTableBoard();
+        mainForm->xzct = "B9";
+        ShowTableInfo("B9");
+        TestUiScript ui;
+        const QString before = DatabaseDump(db->connection());
+        mainForm->ToolButton3Click();
+        QCOMPARE(ui.texts(), QStringList{"该餐台没有未结帐单！"});
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QVERIFY(ui.modals.isEmpty());
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(syjzForm->zdh, QString("KD202612210001"));
+        // a bill that went while the window was open is refused at posting, with nothing stored
+        exec("delete from [顾客开单]");
+        ui.clear();
+        syjzForm->CurrencyEdit2->setText("100");
+        const QString gone = DatabaseDump(db->connection());
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "该餐台没有未结帐单！"}));
+        QCOMPARE(DatabaseDump(db->connection()), gone);
+        QCOMPARE(count("结帐单"), 0);
     }
 
     void memberRefusals_data() {
@@ -568,7 +586,8 @@ private Q_SLOTS:
             if (!msg.question) QCOMPARE(msg.icon, MsgIcon::Warning);
         QCOMPARE(DatabaseDump(db->connection()), before);
         if (what == "balance" || what == "topup") QCOMPARE(label(syjzForm->Label23), QString("79.99"));
-        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("80.00"));
+        // ticking 挂帐 itself sets the amount to collect to 0; the refusal leaves it so
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString(what == "credit" ? "0.00" : "80.00"));
     }
 
     // 180.00 with a deposit of 100: 80 to collect, 100 paid, 20 change.
