@@ -13,12 +13,12 @@ enum class CheckoutBox { None, Credit, Free, Cancelled }; // 挂帐, 免费, 退
 
 // How the guest paid; a mixed payment fills every column itself.
 struct CheckoutPayment {
-    QString kind;          // [收款方式]: "现金", "储值卡" or "联合"
-    double received = 0;   // [实收金额]
-    double cash = 0;       // [现金]
-    double card = 0;       // [储值卡]
-    double voucher = 0;    // [代金券]
-    double creditCard = 0; // [信用卡]
+    QString kind;                               // [收款方式]: "现金", "储值卡" or "联合"
+    double received = 0;                        // [实收金额]
+    double cash = 0;                            // [现金]
+    double card = 0;                            // [储值卡]
+    double voucher = 0;                         // [代金券]
+    double creditCard = 0;                      // [信用卡]
     QString creditCardNo = QStringLiteral("*"); // stored as given (a mixed payment without a card: empty)
     // A stored-value member's mixed payment counts the deposit in the cash: [押金] is stored as 0.
     bool depositInCash = false;

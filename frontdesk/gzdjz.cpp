@@ -28,8 +28,8 @@ QString money(double x) {
 TgzdjzForm::TgzdjzForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("gzdjzForm");
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(807, 566);
     const QStyle *st = style();
     SpeedButton1->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -58,7 +58,7 @@ TgzdjzForm::TgzdjzForm(QWidget *parent) : QDialog(parent) {
 
 void TgzdjzForm::layOutBills() {
     static const QList<QPair<QString, int>> widths = {
-        {"会员编号", 75}, {"会员姓名", 75}, {"帐单号", 103},   {"餐台号", 75},   {"已收押金", 70},
+        {"会员编号", 75}, {"会员姓名", 75}, {"帐单号", 103},  {"餐台号", 75},   {"已收押金", 70},
         {"消费金额", 70}, {"优惠金额", 70}, {"实收金额", 70}, {"挂帐日期", 67}, {"结算状态", 75}};
     for (int i = 0; i < DBGrid1->columnCount() && i < widths.size(); ++i)
         DBGrid1->column(i).width = widths[i].second;
@@ -219,7 +219,8 @@ void TgzdjzForm::SpeedButton2Click() {
         for (src->first(); !src->eof(); src->next())
             norviDMForm->mainADOC->execute(
                 "insert into [临时结帐单] ([编号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],"
-                "[消费数量],[消费金额],[服务生],[消费时间],[记帐人]) values (0,:c1,:c2,:c3,:c4,:c5,:c6,:c7,:c8,"
+                "[消费数量],[消费金额],[服务生],[消费时间],[记帐人]) values "
+                "(0,:c1,:c2,:c3,:c4,:c5,:c6,:c7,:c8,"
                 ":c9,:c10)",
                 {{"c1", src->fieldByName("餐台号").value()},
                  {"c2", src->fieldByName("项目编码").value()},

@@ -124,7 +124,8 @@ void TlhjzForm::BitBtn4Click() {
 }
 
 void OpenMixedPayment() {
-    if (Cents(StrToFloatDef(syjzForm->Label25->text(), 0)) <= Cents(StrToFloatDef(syjzForm->Label26->text(), 0))) {
+    if (Cents(StrToFloatDef(syjzForm->Label25->text(), 0)) <=
+        Cents(StrToFloatDef(syjzForm->Label26->text(), 0))) {
         ShowMessage("押金已足够支付消费金额，不用采取联合结帐！", MsgIcon::Warning);
         return;
     }
