@@ -391,6 +391,39 @@ private Q_SLOTS:
         QVERIFY(!bills()->locate("帐单号", "ZD202612200001"));
     }
 
+    // The adjustments in a settlement: the amount to collect comes from the bill less its deposit
+    // and discount once, whatever is ticked and unticked; 挂帐 stays out of reach.
+    void adjustmentsInASettlement() {
+        threeBills();
+        v->exec("update [结帐单] set [押金]=30 where [帐单号]='ZD202612200002'");
+        v->operatorWith("收银员甲", "1234");
+        TestUiScript ui;
+        openList(ui);
+        QVERIFY(bills()->locate("帐单号", "ZD202612200002"));
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        g->SpeedButton2->click();
+        QCOMPARE(f->CurrencyEdit1->text(), QString("250.00"));
+        f->CheckBox3->setChecked(true);
+        QCOMPARE(f->CurrencyEdit1->text(), QString("0.00"));
+        f->CheckBox3->setChecked(false);
+        QCOMPARE(f->CurrencyEdit1->text(), QString("250.00"));
+        QCOMPARE(f->CurrencyEdit2->text(), QString("250.00"));
+        f->CheckBox1->setChecked(true);
+        f->Edit3->setText("1234");
+        f->CurrencyEdit3->setText("5");
+        f->BitBtn5->click();
+        QCOMPARE(f->CurrencyEdit1->text(), QString("245.00"));
+        QVERIFY(!f->CheckBox2->isEnabled());
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        const QVariantMap b = v->bill("ZD202612200002");
+        QCOMPARE(b["储值卡"].toDouble(), 245.0);
+        QCOMPARE(b["签单/抹零"].toDouble(), 5.0);
+        QCOMPARE(b["签单人"].toString(), QString("收银员甲"));
+        QCOMPARE(b["优惠金额"].toDouble(), 25.0);
+        QCOMPARE(v->memberValue("储值卡余额"), 255.0);
+    }
+
     // Settling needs 已挂帐单结帐 wherever the window was opened from.
     void settlingNeedsItsRight_data() {
         QTest::addColumn<QString>("key");
