@@ -410,6 +410,31 @@ private Q_SLOTS:
         }
     }
 
+    // The discount goes to the line current when it is confirmed, checked again there.
+    void discountFollowsTheCurrentLine() {
+        bill("15.00");
+        TestUiScript ui;
+        selectLine("咖啡");
+        f->N1->trigger();
+        f->Edit4->setText("0.5");
+        selectLine("房间费");
+        const QString before = DatabaseDump(db->connection());
+        f->BitBtn7->click();
+        QCOMPARE(ui.texts(), QStringList{"该商品不允许打折！"});
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(f->Label25->text(), QString("60.00"));
+        ui.clear();
+        f->N1->trigger(); // refused on the room-fee line: the panel stays closed
+        QVERIFY(!f->Panel5->isVisible());
+        selectLine("蛋糕");
+        f->N1->trigger();
+        f->Edit4->setText("0.5");
+        f->BitBtn7->click();
+        QCOMPARE(lineOf("蛋糕"), QString("0.50/5"));
+        QCOMPARE(lineOf("咖啡"), QString("1.00/30"));
+        QCOMPARE(collect(), QString("55.00"));
+    }
+
     // A stored-value card's deduction follows a line discount; the posting stores the line as
     // discounted and the card pays that.
     void lineDiscountStoredValuePosted() {

@@ -292,6 +292,22 @@ private Q_SLOTS:
         QCOMPARE(v->count("顾客消费"), 0);
     }
 
+    // The split is compared at cents: 100.10 + 0.20 settles 100.30.
+    void centsDecideTheSplit() {
+        bill(100.3, 0);
+        TestUiScript ui;
+        openDialog(ui);
+        pay(d->CheckBox1, d->CurrencyEdit2, "100.1");
+        pay(d->CheckBox2, d->CurrencyEdit3, "0.2");
+        ui.clear();
+        d->BitBtn3->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        const QVariantMap b = v->bill();
+        QCOMPARE(b["现金"].toDouble(), 100.1);
+        QCOMPARE(b["代金券"].toDouble(), 0.2);
+        QCOMPARE(b["收款方式"].toString(), QString("联合"));
+    }
+
     // Cash, voucher, credit card and stored value at once, for a stored-value member with a deposit:
     // every statement failing in turn leaves everything as it was; the completed run stores it all.
     void allFourWaysAreOnePosting() {
