@@ -102,6 +102,9 @@
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
 #include "frontdesk/jzdreport.h"
+#include "frontdesk/gzdjz.h"
+#include "frontdesk/gzdreport.h"
+#include "frontdesk/lhjz.h"
 #include "frontdesk/syjz.h"
 #include "members/hymm.h"
 #include "reports/bkxfmx.h"
@@ -248,6 +251,9 @@ void CreateForms() {
     mrtxForm = new TmrtxForm;
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
+    lhjzForm = new TlhjzForm;
+    gzdjzForm = new TgzdjzForm;
+    gzdreportForm = new TgzdreportForm;
     hymmForm = new ThymmForm;
 
     // what the main window's commands open, after their rights and preconditions
@@ -296,4 +302,8 @@ void CreateForms() {
     RegisterWindowOpener("TdjqglForm", OpenVoucherRegister);
     RegisterWindowOpener("TyycxForm", OpenBusinessQueries);
     RegisterWindowOpener("TcbfxForm", OpenCostAnalysis);
+    RegisterWindowOpener("TlhjzForm", OpenMixedPayment);
+    RegisterWindowOpener("TgzdjzForm", OpenCreditBills);
+    RegisterWindowOpener("TgzdjzForm.query", OpenCreditBillsFromQueries);
+    RegisterWindowOpener("TgzdjzForm.refresh", RefreshCreditBills);
 }

@@ -23,6 +23,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initFrontdeskCheckoutStatements();
     initFrontdeskMovesStatements();
     initFrontdeskCounterStatements();
+    initFrontdeskCreditStatements();
     initMembersStatements();
     initMembersSmsStatements();
     initStockStatements();

@@ -44,6 +44,7 @@ public:
 #include "core/dm/frontdesk_checkout.inc"
 #include "core/dm/frontdesk_moves.inc"
 #include "core/dm/frontdesk_counter.inc"
+#include "core/dm/frontdesk_credit.inc"
 #include "core/dm/members.inc"
 #include "core/dm/members_sms.inc"
 #include "core/dm/stock.inc"
@@ -63,6 +64,7 @@ private:
     void initFrontdeskCheckoutStatements();
     void initFrontdeskMovesStatements();
     void initFrontdeskCounterStatements();
+    void initFrontdeskCreditStatements();
     void initMembersStatements();
     void initMembersSmsStatements();
     void initStockStatements();

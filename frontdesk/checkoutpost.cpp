@@ -81,6 +81,25 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
 
     Transaction tx(c);
 
+    // What is settled must still be there: the open bill of a table, or the bill still on credit.
+    {
+        Dataset still(c);
+        if (in.settlement) {
+            still.setSql("select 1 from [结帐单] where [帐单号]=:zdh and [结帐状态]=:gz");
+            still.setParam("zdh", in.settledBillNo);
+            still.setParam("gz", QStringLiteral("挂帐"));
+        } else {
+            still.setSql("select 1 from [顾客开单] where [帐单号]=:zdh");
+            still.setParam("zdh", in.openBillNo);
+        }
+        still.open();
+        if (still.isEmpty()) {
+            tx.rollback();
+            r.status = in.settlement ? CheckoutPostResult::NotOnCredit : CheckoutPostResult::NoOpenBill;
+            return r;
+        }
+    }
+
     // The card pays from its stored balance, read here, never from what a label showed.
     qint64 points = 0;
     bool collects = false;
@@ -125,7 +144,7 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
                     {"czk", boxed ? 0.0 : p.card},
                     {"djq", boxed ? 0.0 : p.voucher},
                     {"xyk", boxed ? 0.0 : p.creditCard},
-                    {"xykh", p.creditCardNo.isEmpty() ? QStringLiteral("*") : p.creditCardNo},
+                    {"xykh", p.creditCardNo},
                     {"sksj", now},
                     {"skr", in.cashier},
                     {"jzzt", CheckoutStatusText(in.box)},
@@ -143,7 +162,7 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
             ":hybh,:hyxm,:jzbz)",
             {{"zdh", r.billNo},
              {"cth", in.tableNo},
-             {"yj", boxed ? 0.0 : StoredAmount(in.deposit)},
+             {"yj", boxed || p.depositInCash ? 0.0 : StoredAmount(in.deposit)},
              {"xfje", StoredAmount(in.grossAmount)},
              {"yhje", StoredAmount(in.discount + in.signOff)},
              {"ssje", boxed ? 0.0 : p.received},
@@ -154,7 +173,7 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
              {"czk", boxed ? 0.0 : p.card},
              {"djq", boxed ? 0.0 : p.voucher},
              {"xyk", boxed ? 0.0 : p.creditCard},
-             {"xykh", p.creditCardNo.isEmpty() ? QStringLiteral("*") : p.creditCardNo},
+             {"xykh", p.creditCardNo},
              {"sksj", now},
              {"jdsj", in.entered},
              {"skr", in.cashier},

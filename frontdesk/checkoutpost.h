@@ -13,13 +13,15 @@ enum class CheckoutBox { None, Credit, Free, Cancelled }; // 挂帐, 免费, 退
 
 // How the guest paid; a mixed payment fills every column itself.
 struct CheckoutPayment {
-    QString kind;          // [收款方式]: "现金", "储值卡" or "联合"
-    double received = 0;   // [实收金额]
-    double cash = 0;       // [现金]
-    double card = 0;       // [储值卡]
-    double voucher = 0;    // [代金券]
-    double creditCard = 0; // [信用卡]
-    QString creditCardNo = QStringLiteral("*");
+    QString kind;                               // [收款方式]: "现金", "储值卡" or "联合"
+    double received = 0;                        // [实收金额]
+    double cash = 0;                            // [现金]
+    double card = 0;                            // [储值卡]
+    double voucher = 0;                         // [代金券]
+    double creditCard = 0;                      // [信用卡]
+    QString creditCardNo = QStringLiteral("*"); // stored as given (a mixed payment without a card: empty)
+    // A stored-value member's mixed payment counts the deposit in the cash: [押金] is stored as 0.
+    bool depositInCash = false;
 };
 
 struct CheckoutPostInput {
@@ -44,7 +46,9 @@ struct CheckoutPostInput {
 };
 
 struct CheckoutPostResult {
-    enum Status { Posted, ShortBalance } status = Posted;
+    // NoOpenBill: the table's open bill is gone (or never was); NotOnCredit: the credit bill was
+    // settled meanwhile. Nothing is written for either.
+    enum Status { Posted, ShortBalance, NoOpenBill, NotOnCredit } status = Posted;
     QString billNo;           // the number the bill is stored under
     double storedBalance = 0; // the card's balance as stored after the posting (or as read when short)
     bool hasCard = false;     // the member's row exists

@@ -2,6 +2,8 @@
 
 #include "platform/sys/format.h"
 
+#include <QLocale>
+
 #include <cfenv>
 #include <cmath>
 
@@ -83,4 +85,41 @@ int PointsEarned(double spend, double yuanPerPoint) {
 double StoredAmount(double x) {
     const double r = RoundCents(x);
     return r == 0 ? 0.0 : r;
+}
+
+double AdjustedCollect(double linesTotal, double deposit, double signOff, bool roundWhole) {
+    return StoredAmount(AmountToCollect(linesTotal, deposit, roundWhole) - signOff);
+}
+
+bool ParseNumberText(const QString &text, double *value) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    bool ok = false;
+    const double v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool ParseDiscountRate(const QString &text, double *rate) {
+    double k = 0;
+    if (!ParseNumberText(text, &k) || k > 1 || k < 0) return false;
+    *rate = k;
+    return true;
+}
+
+bool LineAmountAtRate(const QString &priceText, const QString &quantityText, double rate, double *amount) {
+    double price = 0, quantity = 0;
+    if (!ParseNumberText(priceText, &price) || !ParseNumberText(quantityText, &quantity)) return false;
+    *amount = StoredAmount(quantity * price * rate);
+    return true;
+}
+
+QString MixedPaymentKind(bool cash, bool voucher, bool creditCard, bool storedValue) {
+    const int ticked = int(cash) + int(voucher) + int(creditCard) + int(storedValue);
+    if (ticked != 1) return QStringLiteral("联合");
+    if (cash) return QStringLiteral("现金");
+    if (voucher) return QStringLiteral("代金券");
+    if (creditCard) return QStringLiteral("信用卡");
+    return QStringLiteral("储值卡");
 }

@@ -58,3 +58,22 @@ int PointsEarned(double spend, double yuanPerPoint);
 
 // Rounds an amount to cents and gives it as stored (never -0).
 double StoredAmount(double x);
+
+// The amount to collect once the adjustments are in, computed from the lines every time (never
+// from an amount already rounded): whole yuan of lines less deposit when `roundWhole`, less what
+// was signed off.
+double AdjustedCollect(double linesTotal, double deposit, double signOff, bool roundWhole);
+
+// A number as typed into a rate, quantity or price box: false for anything that is not one
+// (empty, "---", "0.8.1", ".").
+bool ParseNumberText(const QString &text, double *value);
+
+// A typed line-discount rate: false when it is no number or above 1. 0 is allowed (a free line).
+bool ParseDiscountRate(const QString &text, double *rate);
+
+// A line at a discount rate, from its undiscounted price: quantity x price x rate, at cents.
+// False when the quantity or the price is not a number (the room-fee line's "---").
+bool LineAmountAtRate(const QString &priceText, const QString &quantityText, double rate, double *amount);
+
+// [收款方式] of a mixed payment: the one way ticked, else "联合". The ticks decide, not the amounts.
+QString MixedPaymentKind(bool cash, bool voucher, bool creditCard, bool storedValue);

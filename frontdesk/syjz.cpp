@@ -5,6 +5,7 @@
 #include "core/login.h"
 #include "core/main.h"
 #include "core/norviDM.h"
+#include "core/operators.h"
 #include "core/tableboard.h"
 #include "core/windowopeners.h"
 #include "frontdesk/checkouttotals.h"
@@ -15,8 +16,10 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
+#include "platform/sys/password.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/keyfilters.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QSignalBlocker>
 
 TsyjzForm *syjzForm = nullptr;
 
@@ -102,6 +106,20 @@ TsyjzForm::TsyjzForm(QWidget *parent) : QDialog(parent) {
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));
     connect(BitBtn3, &QPushButton::clicked, this, Guarded([this] { BitBtn3Click(); }));
     connect(BitBtn4, &QPushButton::clicked, this, Guarded([this] { BitBtn4Click(); }));
+
+    // toggled, not clicked: the boxes exclude each other by keyboard as well as by mouse
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
+    connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
+    ComboBox1->setEditable(false);
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
+    connect(BitBtn6, &QPushButton::clicked, this, Guarded([this] { BitBtn6Click(); }));
+    connect(N1, &QAction::triggered, this, Guarded([this] { N1Click(); }));
+    InstallAmountKeyFilter(Edit4);
+    connect(BitBtn7, &QPushButton::clicked, this, Guarded([this] { BitBtn7Click(); }));
+    connect(BitBtn8, &QPushButton::clicked, this, [this] { BitBtn8Click(); });
 }
 
 bool TsyjzForm::eventFilter(QObject *watched, QEvent *event) {
@@ -150,17 +168,19 @@ void TsyjzForm::layOutGrid() {
     DBGrid1->centerAllTitles();
 }
 
-void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
-    zdh = kNoBill;
-    jdsj = QDateTime();
+bool TsyjzForm::prepareTableCheckout(const QString &tableNo) {
     Dataset *open = norviDMForm->ADOQ_gkkdcthxx;
     open->close();
     open->setParam("cth", tableNo);
     open->open();
-    if (!open->isEmpty()) {
-        zdh = open->fieldByName("帐单号").asString();
-        jdsj = open->fieldByName("进店时间").asDateTime();
+    // A table marked occupied without an open bill has nothing to check out.
+    if (open->isEmpty()) {
+        open->close();
+        ShowMessage("该餐台没有未结帐单！", MsgIcon::Warning);
+        return false;
     }
+    zdh = open->fieldByName("帐单号").asString();
+    jdsj = open->fieldByName("进店时间").asDateTime();
     open->close();
 
     const double lines = sumOf("select sum([消费金额]) from [顾客消费] where [帐单号]=:zdh", zdh);
@@ -191,8 +211,7 @@ void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
     CurrencyEdit1->setValue(AmountToCollect(lines, deposit, w.roundWhole));
     CurrencyEdit2->setValue(0);
     Panel9->setText("结帐区餐台  消费清单  合计：" + FloatToStr(RoundCents(lines)));
-    for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
-        b->setChecked(false);
+    clearAdjustmentBoxes();
 
     Dataset *work = norviDMForm->ADODS_tmpjzd;
     {
@@ -240,6 +259,16 @@ void TsyjzForm::prepareTableCheckout(const QString &tableNo) {
     CheckBox2->setEnabled(true);
     setWindowTitle("收银结帐");
     gzjz = false;
+    return true;
+}
+
+void TsyjzForm::clearAdjustmentBoxes() {
+    for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4}) {
+        const QSignalBlocker block(b);
+        b->setChecked(false);
+    }
+    Panel4->hide();
+    Panel5->hide();
 }
 
 void TsyjzForm::ResetPaidAmount() {
@@ -388,6 +417,9 @@ void TsyjzForm::Edit1KeyPress() {
     qdje = 0;
     Edit2->clear();
     CheckBox1->setChecked(false);
+    // a bill already marked 挂帐, 免费 or 退单 collects nothing, whatever the new totals
+    for (QCheckBox *b : {CheckBox2, CheckBox3, CheckBox4})
+        if (b->isChecked()) boxClick(b);
 }
 
 void TsyjzForm::recomputeLines(bool discount, bool minimumSpend, bool roundWhole) {
@@ -484,14 +516,28 @@ void TsyjzForm::BitBtn1Click() {
         return;
     }
     const CheckoutPostResult posted = PostCheckout(postingInput());
-    if (posted.status == CheckoutPostResult::ShortBalance) {
-        if (posted.hasCard) Label23->setText(money(posted.storedBalance));
-        if (!AskOkCancel("储值卡余额不足，不能结帐，要充值吗？")) return;
-        const double balance = OpenCheckoutTopUp(memberNo());
-        if (balance >= 0) Label23->setText(money(balance));
-        return;
-    }
+    if (refusedPosting(posted)) return;
     finishPosting(posted, CheckBox5->isChecked());
+}
+
+bool TsyjzForm::refusedPosting(const CheckoutPostResult &posted) {
+    switch (posted.status) {
+    case CheckoutPostResult::Posted:
+        return false;
+    case CheckoutPostResult::NoOpenBill:
+        ShowMessage("该餐台没有未结帐单！", MsgIcon::Warning);
+        return true;
+    case CheckoutPostResult::NotOnCredit:
+        ShowMessage("该挂帐单已经结帐，不能再次结帐！", MsgIcon::Warning);
+        return true;
+    case CheckoutPostResult::ShortBalance:
+        break;
+    }
+    if (posted.hasCard) Label23->setText(money(posted.storedBalance));
+    if (!AskOkCancel("储值卡余额不足，不能结帐，要充值吗？")) return true;
+    const double balance = OpenCheckoutTopUp(memberNo());
+    if (balance >= 0) Label23->setText(money(balance));
+    return true;
 }
 
 void TsyjzForm::finishPosting(const CheckoutPostResult &posted, bool showReceipt) {
@@ -559,6 +605,191 @@ void TsyjzForm::FormClose() {
 }
 
 void OpenTableCheckout() {
-    syjzForm->prepareTableCheckout(SelectedTable());
-    ShowModal(syjzForm);
+    if (syjzForm->prepareTableCheckout(SelectedTable())) ShowModal(syjzForm);
+}
+
+// ---- adjustments: sign-off, 挂帐/免费/退单, single-line discounts ----
+
+double TsyjzForm::adjustedCollect() const {
+    // In a settlement Label25 already holds the bill less its deposit.
+    return AdjustedCollect(number(Label25), gzjz ? 0 : number(Label26), qdje, readWholeHouse().roundWhole);
+}
+
+void TsyjzForm::untickOthers(QCheckBox *ticked) {
+    for (QCheckBox *b : {CheckBox1, CheckBox2, CheckBox3, CheckBox4})
+        if (b != ticked && b->isChecked()) b->setChecked(false); // runs that box's handler
+}
+
+void TsyjzForm::boxClick(QCheckBox *b) {
+    if (b->isChecked()) {
+        untickOthers(b);
+        CurrencyEdit1->setValue(0);
+        CurrencyEdit2->setValue(0);
+        Label28->setText("0.00");
+        CurrencyEdit1->setEnabled(false);
+        CurrencyEdit2->setEnabled(false);
+    } else {
+        CurrencyEdit1->setValue(adjustedCollect());
+        ResetPaidAmount();
+        CurrencyEdit1->setEnabled(true);
+        CurrencyEdit2->setEnabled(true);
+    }
+}
+
+void TsyjzForm::CheckBox2Click() {
+    boxClick(CheckBox2);
+}
+
+void TsyjzForm::CheckBox3Click() {
+    boxClick(CheckBox3);
+}
+
+void TsyjzForm::CheckBox4Click() {
+    boxClick(CheckBox4);
+}
+
+void TsyjzForm::clearSignOff() {
+    qdr.clear();
+    qdje = 0;
+    Edit2->clear();
+    CurrencyEdit1->setValue(adjustedCollect());
+    ResetPaidAmount();
+}
+
+void TsyjzForm::CheckBox1Click() {
+    if (CheckBox1->isChecked()) untickOthers(CheckBox1);
+    clearSignOff();
+    if (!CheckBox1->isChecked()) {
+        Panel4->hide();
+        return;
+    }
+    ComboBox1->clear();
+    ComboBox1->addItems(OperatorNames());
+    ComboBox1->setCurrentIndex(ComboBox1->findText(LoginForm ? LoginForm->czry : QString()));
+    Edit3->clear();
+    CurrencyEdit3->setValue(0);
+    Panel4->show();
+    Panel4->raise();
+    Edit3->setFocus();
+}
+
+void TsyjzForm::ComboBox1Click() {
+    Edit3->setFocus();
+}
+
+void TsyjzForm::BitBtn5Click() {
+    const QString signer = ComboBox1->currentText().trimmed();
+    QString stored;
+    if (signer.isEmpty() || !FindOperatorPassword(signer, &stored)) {
+        ShowMessage("不存在该签单人员！", MsgIcon::Error);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (!CheckPassword(Edit3->text().trimmed(), stored)) {
+        ShowMessage("签单密码不正确！", MsgIcon::Error);
+        Edit3->setFocus();
+        return;
+    }
+    const double amount = RoundCents(CurrencyEdit3->value());
+    if (Cents(amount) == 0) {
+        ShowMessage("请填写签单金额！", MsgIcon::Warning);
+        CurrencyEdit3->setFocus();
+        return;
+    }
+    qdr = signer;
+    qdje = amount;
+    Edit2->setText(qdr + "签单金额：" + FloatToStr(qdje));
+    CurrencyEdit1->setValue(adjustedCollect());
+    ResetPaidAmount();
+    Panel4->hide();
+}
+
+void TsyjzForm::BitBtn6Click() {
+    {
+        const QSignalBlocker block(CheckBox1);
+        CheckBox1->setChecked(false);
+    }
+    clearSignOff();
+    Panel4->hide();
+}
+
+bool TsyjzForm::lineMayBeDiscounted() {
+    Dataset *work = norviDMForm->ADODS_tmpjzd;
+    if (!work->isActive() || work->isEmpty()) return false;
+    const QString code = work->fieldByName("项目编码").asString();
+    double price = 0, quantity = 0;
+    // the room-fee line ("---") has no price to discount
+    bool refused = !ParseNumberText(work->fieldByName("项目单价").asString(), &price) ||
+                   !ParseNumberText(work->fieldByName("消费数量").asString(), &quantity);
+    if (!refused) {
+        Dataset *goods = norviDMForm->ADOQ_xmbmxx;
+        goods->close();
+        goods->setParam("xmbm", code);
+        goods->open();
+        refused = !goods->isEmpty() && goods->fieldByName("不打折").asBoolean();
+        goods->close();
+    }
+    if (refused) {
+        ShowMessage("该商品不允许打折！", MsgIcon::Warning);
+        return false;
+    }
+    Dataset *q = norviDMForm->ADODS_qcdz;
+    q->close();
+    q->open();
+    const bool any = !q->isEmpty() && q->fieldByName("任意打折").asBoolean();
+    q->close();
+    if (!any) {
+        ShowMessage("您没有此打折权限！", MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void TsyjzForm::N1Click() {
+    if (!lineMayBeDiscounted()) return;
+    Edit4->clear();
+    Panel5->show();
+    Panel5->raise();
+    Edit4->setFocus();
+}
+
+void TsyjzForm::BitBtn7Click() {
+    if (Edit4->text().trimmed().isEmpty()) {
+        Panel5->hide();
+        return;
+    }
+    double rate = 0;
+    if (!ParseDiscountRate(Edit4->text(), &rate)) {
+        ShowMessage("不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！", MsgIcon::Warning);
+        Edit4->setFocus();
+        return;
+    }
+    // the grid's current line may have changed since the panel opened
+    if (!lineMayBeDiscounted()) {
+        Panel5->hide();
+        return;
+    }
+    Dataset *work = norviDMForm->ADODS_tmpjzd;
+    const double old = RoundCents(work->fieldByName("消费金额").asFloat());
+    double amount = 0;
+    LineAmountAtRate(work->fieldByName("项目单价").asString(), work->fieldByName("消费数量").asString(), rate,
+                     &amount);
+    work->edit();
+    work->fieldByName("打折比例").setValue(FormatFloat("0.00", rate));
+    work->fieldByName("消费金额").setValue(amount);
+    work->post();
+
+    const double lines = StoredAmount(number(Label25) + amount - old);
+    Panel9->setText("结帐区包间  消费清单  合计：" + money(lines));
+    Label27->setText(money(StoredAmount(number(Label27) - amount + old)));
+    Label25->setText(money(lines));
+    if (box() == CheckoutBox::None) {
+        CurrencyEdit1->setValue(adjustedCollect());
+        if (storedValue()) CurrencyEdit2->setValue(CurrencyEdit1->value());
+    }
+    Panel5->hide();
+}
+
+void TsyjzForm::BitBtn8Click() {
+    Panel5->hide();
 }

@@ -23,8 +23,13 @@ public:
     bool gzjz = false; // true: settling a credit bill
     QAction *N1;       // "打折" on the grid's pop-up menu
 
-    // Fills the window for the open bill of a table (the board's selection).
-    void prepareTableCheckout(const QString &tableNo);
+    // Fills the window for the open bill of a table (the board's selection). A table without an
+    // open bill is refused with "该餐台没有未结帐单！" and the window is left as it was.
+    bool prepareTableCheckout(const QString &tableNo);
+    // The grid's layout over the work table (both modes).
+    void layOutGrid();
+    // Unticks 签单, 挂帐, 免费 and 退单 as an opener does: without running their handlers.
+    void clearAdjustmentBoxes();
 
     // The amounts and the member as the window holds them.
     bool storedValue() const; // Label14 reads "扣除储值："
@@ -36,6 +41,11 @@ public:
     CheckoutPostInput postingInput() const;
     // After the commit: the text to the member, the receipt when asked for, and the window closes.
     void finishPosting(const CheckoutPostResult &posted, bool showReceipt);
+    // A posting that did not happen: the message, and for a short card the top-up question (the
+    // operator posts again after a top-up). False when `posted` was stored.
+    bool refusedPosting(const CheckoutPostResult &posted);
+    // The amount to collect as the lines, the deposit and the sign-off leave it.
+    double adjustedCollect() const;
     // Fills the receipt; `billNo` and `balance` as the bill stands (before or after posting).
     void fillReceipt(const QString &billNo, const QString &balanceText);
 
@@ -51,6 +61,17 @@ public Q_SLOTS:
     void BitBtn3Click();
     void BitBtn4Click();
     void FormClose();
+    // adjustments
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void ComboBox1Click();
+    void BitBtn5Click();
+    void BitBtn6Click();
+    void N1Click();
+    void BitBtn7Click();
+    void BitBtn8Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -61,7 +82,13 @@ private:
     void showPhoto(const QString &path);
     // Member discount, minimum-spend top-up and totals over the work table.
     void recomputeLines(bool discount, bool minimumSpend, bool roundWhole);
-    void layOutGrid();
+    // 挂帐, 免费, 退单: amounts to 0 and locked, or back from the lines.
+    void boxClick(QCheckBox *box);
+    // Ticking one of the four boxes unticks the three others first.
+    void untickOthers(QCheckBox *ticked);
+    void clearSignOff();
+    // Refuses (with the message) a current line that may not take a discount of its own.
+    bool lineMayBeDiscounted();
 };
 
 extern TsyjzForm *syjzForm;

@@ -7,6 +7,7 @@
 #include "core/windowopeners.h"
 #include "frontdesk/jzdreport.h"
 #include "frontdesk/syjz.h"
+#include "members/hycz.h"
 #include "members/hymm.h"
 #include "members/smsgateway.h"
 #include "platform/db/dataset.h"
@@ -273,14 +274,32 @@ private Q_SLOTS:
         QTEST(syjzForm->CurrencyEdit1->text(), "collect");
     }
 
-    void tableWithoutBillOpensEmpty() {
+    // A table marked occupied without an open bill is refused, as the ordering window refuses it:
+    // the window does not open and nothing is stored.
+    void tableWithoutBillIsRefused() {
+        walkInBill();
+        open("A1"); // an earlier checkout's copy is in the window
         addTable("B9", "大厅", "占用");
-        open("B9");
-        QCOMPARE(syjzForm->zdh, QString("XXXYYYZZZ"));
-        QCOMPARE(norviDMForm->ADODS_tmpjzd->recordCount(), 0);
-        for (QLabel *l : {syjzForm->Label20, syjzForm->Label25, syjzForm->Label26, syjzForm->Label27})
-            QCOMPARE(l->text(), QString("0.00"));
-        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("0.00"));
+        RebuildTableBoard();
+        mainForm->xzct = "B9";
+        ShowTableInfo("B9");
+        TestUiScript ui;
+        const QString before = DatabaseDump(db->connection());
+        mainForm->ToolButton3Click();
+        QCOMPARE(ui.texts(), QStringList{"该餐台没有未结帐单！"});
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QVERIFY(ui.modals.isEmpty());
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(syjzForm->zdh, QString("KD202612210001"));
+        // a bill that went while the window was open is refused at posting, with nothing stored
+        exec("delete from [顾客开单]");
+        ui.clear();
+        syjzForm->CurrencyEdit2->setText("100");
+        const QString gone = DatabaseDump(db->connection());
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "该餐台没有未结帐单！"}));
+        QCOMPARE(DatabaseDump(db->connection()), gone);
+        QCOMPARE(count("结帐单"), 0);
     }
 
     void memberRefusals_data() {
@@ -568,7 +587,8 @@ private Q_SLOTS:
             if (!msg.question) QCOMPARE(msg.icon, MsgIcon::Warning);
         QCOMPARE(DatabaseDump(db->connection()), before);
         if (what == "balance" || what == "topup") QCOMPARE(label(syjzForm->Label23), QString("79.99"));
-        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("80.00"));
+        // ticking 挂帐 itself sets the amount to collect to 0; the refusal leaves it so
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString(what == "credit" ? "0.00" : "80.00"));
     }
 
     // 180.00 with a deposit of 100: 80 to collect, 100 paid, 20 change.
@@ -941,6 +961,58 @@ private Q_SLOTS:
         QCOMPARE(syjzForm->result(), int(QDialog::Accepted));
         SmsLogout();
         mainForm->xfdx = false;
+    }
+
+    // A stored-value card short at checkout: the top-up question answered OK, a top-up stored in
+    // the top-up dialog, then the posting started again pays from the new balance.
+    void shortBalanceTopUpThenPost() {
+        walkInBill(); // 80.00 to collect after the deposit of 100
+        Member m;
+        m.balance = 30;
+        addMember(m);
+        open("A1");
+        TestUiScript ui;
+        enterMember("M001");
+        QCOMPARE(syjzForm->CurrencyEdit2->text(), QString("80.00"));
+        QString shown;
+        ui.onModal["hyczForm"] = [&](QDialog *) -> int {
+            shown = QString("%1/%2/%3")
+                        .arg(hyczForm->czms)
+                        .arg(hyczForm->Label7->text(), hyczForm->Label9->text());
+            hyczForm->CurrencyEdit1->setText("100");
+            hyczForm->BitBtn1->click();
+            return hyczForm->result();
+        };
+        ui.answers = {true, true};
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "储值卡余额不足，不能结帐，要充值吗？",
+                                          "充值成功！当前卡内总金额为：130.00"}));
+        QCOMPARE(ui.modals, QStringList{"hyczForm"});
+        QCOMPARE(shown, QString("2/M001/30.00"));
+        // the top-up is stored; the checkout waits for the operator
+        QCOMPARE(label(syjzForm->Label23), QString("130.00"));
+        QCOMPARE(member("储值卡余额"), 130.0);
+        QCOMPARE(scalar("select [本次充值金额]||'/'||[折兑后金额]||'/'||[收款人] from [会员充值]").toString(),
+                 QString("100.0/100.0/收银员甲"));
+        QCOMPARE(scalar("select count(*) from [结帐单] where [结帐状态]<>'充值卡充值'").toInt(), 0);
+        QCOMPARE(count("顾客开单"), 1);
+        QVERIFY(norviDMForm->ADODS_tmpjzd->isActive()); // the window stays open
+
+        ui.clear();
+        ui.answers = {true};
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        QCOMPARE(member("储值卡余额"), 50.0);
+        QCOMPARE(member("累计消费金额"), 180.0);
+        const QVariantMap b = bill();
+        QCOMPARE(b["结帐状态"].toString(), QString("已结帐"));
+        QCOMPARE(b["收款方式"].toString(), QString("储值卡"));
+        QCOMPARE(b["储值卡"].toDouble(), 80.0);
+        QCOMPARE(b["实收金额"].toDouble(), 100.0);
+        QCOMPARE(b["会员编号"].toString(), QString("M001"));
+        QCOMPARE(count("结帐清单"), 3);
+        QCOMPARE(count("顾客开单"), 0);
+        QCOMPARE(syjzForm->result(), int(QDialog::Accepted));
     }
 
     // Settling a credit bill updates the stored bill only, then credits spending and points.
