@@ -76,6 +76,14 @@
 #include "frontdesk/jzdreport.h"
 #include "frontdesk/syjz.h"
 #include "members/hymm.h"
+#include "reports/cwzhgl.h"
+#include "reports/fysrhzreport.h"
+#include "reports/fysrmxreport.h"
+#include "reports/fysz.h"
+#include "reports/fyxm.h"
+#include "reports/jyqkreport.h"
+#include "reports/srsz.h"
+#include "reports/ysyfhzreport.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -155,6 +163,15 @@ void CreateForms() {
     syjzForm = new TsyjzForm;
     jzdreportForm = new TjzdreportForm;
     hymmForm = new ThymmForm;
+    // finance
+    fysrhzreportForm = new TfysrhzreportForm;
+    fysrmxreportForm = new TfysrmxreportForm;
+    jyqkreportForm = new TjyqkreportForm;
+    ysyfhzreportForm = new TysyfhzreportForm;
+    cwzhglForm = new TcwzhglForm;
+    srszForm = new TsrszForm;
+    fyszForm = new TfyszForm;
+    fyxmForm = new TfyxmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -185,4 +202,5 @@ void CreateForms() {
     RegisterWindowOpener("TgkkdForm.modify", OpenModifyBill);
     RegisterWindowOpener("TzjxfForm", OpenOrderingOnSelectedTable);
     RegisterWindowOpener("TsyjzForm", OpenTableCheckout);
+    RegisterWindowOpener("TcwzhglForm", OpenFinanceWindow);
 }
