@@ -67,6 +67,8 @@ TcwzhglForm::TcwzhglForm(QWidget *parent) : QDialog(parent) {
         ApplyGridLook(g, GridLook{GridLook::S1, GridLook::L});
     }
     ApplyGridLook(DBGrid3, GridLook{GridLook::S1, GridLook::L, GridLook::F4});
+    // the statement's lines fit without scrolling
+    Splitter2->setSizes({330, 200});
     ApplyGridLook(DBGrid5, GridLook{GridLook::S1, GridLook::L, GridLook::F2});
 
     connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));

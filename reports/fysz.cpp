@@ -12,6 +12,8 @@ TfyszForm *fyszForm = nullptr;
 TfyszForm::TfyszForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("fyszForm");
+    // a fixed box with its close box only
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     InstallAmountKeyFilter(CurrencyEdit1);
     InstallEnterAsTab(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);

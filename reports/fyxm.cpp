@@ -28,6 +28,7 @@ QString typeOf(int mode) {
 TfyxmForm::TfyxmForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("fyxmForm");
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(size());
     DBGrid1->setRowSelect(true);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::L});

@@ -12,6 +12,8 @@ TsrszForm *srszForm = nullptr;
 TsrszForm::TsrszForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("srszForm");
+    // a fixed box with its close box only
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     InstallAmountKeyFilter(CurrencyEdit1);
     InstallEnterAsTab(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
