@@ -20,6 +20,12 @@ bool SaveFinanceEntry(const EntryBoxes &b, const QString &type, const QDate &sta
         b.amount->setFocus();
         return false;
     }
+    // an entry must name its item, or it would count under no item type
+    if (b.item->currentText().trimmed().isEmpty()) {
+        ShowMessage("名称不能为空！", MsgIcon::Error);
+        b.item->setFocus();
+        return false;
+    }
     {
         // the entry and the summary that shows it land together
         Transaction tr(norviDMForm->mainADOC);

@@ -15,7 +15,7 @@ struct EntryBoxes {
     QLineEdit *remark;
 };
 
-// Checks the amount, books the entry and rebuilds the finance window's summary for the period
+// Checks the amount and the item, books the entry and rebuilds the finance window's summary for the period
 // with every type, all in one transaction; false (nothing written) when refused.
 bool SaveFinanceEntry(const EntryBoxes &boxes, const QString &type, const QDate &start, const QDate &end);
 template <class Form>

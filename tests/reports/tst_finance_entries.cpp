@@ -185,6 +185,18 @@ private Q_SLOTS:
         QCOMPARE(db->scalar("select count(*) from [费用收入]").toInt(), before);
     }
 
+    // Without any item type there is nothing to book under: refused, nothing written.
+    void noItemType() {
+        db->exec("delete from [收入项目]");
+        int result = -1;
+        onEntry(srszForm, "srszForm", "", "20", "张三", "", &result);
+        w()->SpeedButton2->click();
+        QVERIFY(result != QDialog::Accepted);
+        QCOMPARE(ui->texts(), QStringList{"名称不能为空！"});
+        QCOMPARE(ui->lastIcon(), MsgIcon::Error);
+        QCOMPARE(db->scalar("select count(*) from [费用收入] where [金额]=20").toInt(), 0);
+    }
+
     // Saved while the period does not hold today: stored, not listed.
     void savedOutsidePeriod() {
         w()->DateEdit1->setDate(QDate(2026, 11, 1));
