@@ -288,6 +288,35 @@ private Q_SLOTS:
         QCOMPARE(rowTexts(docs, {"单号"}), QStringList{"TH202611300001"});
     }
 
+    // Statement lines by their kind; a document not yet settled in red, black once paid.
+    void rowColours() {
+        w()->resize(1000, 760);
+        w()->show();
+        setPeriod(w()->DateEdit3, w()->DateEdit4, kMonthStart, kMonthEnd);
+        w()->SpeedButton7->click();
+        w()->PageControl1->setCurrentIndex(1);
+        showUnblended(w()->DBGrid3);
+        const QColor red(255, 0, 0), navy(0, 0, 128), black(0, 0, 0);
+        norviDMForm->ADODS_jyqk->last(); // the current row is drawn as selected
+        for (const auto &[row, colour] : QList<QPair<int, QColor>>{{0, red}, {1, navy}, {3, black}, {4, red}, {9, red}})
+            QVERIFY2(rowHasColour(w()->DBGrid3, row, colour), qPrintable(QString::number(row)));
+        QVERIFY(!rowHasColour(w()->DBGrid3, 3, red));
+
+        setPeriod(w()->DateEdit5, w()->DateEdit6, kMonthStart, kMonthEnd);
+        w()->SpeedButton10->click();
+        w()->PageControl1->setCurrentIndex(2);
+        showUnblended(w()->DBGrid5);
+        norviDMForm->ADOQ_ysyfhz->first(); // row 1 (part paid) shows its own colour
+        QVERIFY(rowHasColour(w()->DBGrid5, 1, red));
+        QVERIFY(!rowHasColour(w()->DBGrid5, 1, black));
+        db->exec("update [单据汇总] set [已付帐款]=100 where [单号]='JH202612010001'");
+        w()->SpeedButton10->click();
+        norviDMForm->ADOQ_ysyfhz->first();
+        QVERIFY(rowHasColour(w()->DBGrid5, 1, black));
+        QVERIFY(!rowHasColour(w()->DBGrid5, 1, red));
+        w()->hide();
+    }
+
     // A failed build leaves the previous complete statement and summary.
     void buildsAllOrNothing() {
         setPeriod(w()->DateEdit3, w()->DateEdit4, QDate(2026, 11, 1), QDate(2026, 11, 30));
