@@ -7,6 +7,8 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -36,7 +38,6 @@ QDateTime PeriodEnd(const QDate &d) {
 
 void BuildEntrySummary(const QDate &start, const QDate &end, const QString &type) {
     Dataset *entries = norviDMForm->ADOQ_fysrxx;
-    Dataset *row = norviDMForm->ADOQ_fysrhzxx;
     norviDMForm->ADODS_fysrhz->setFiltered(false);
     norviDMForm->ADODS_fysrhz->close();
     Transaction tr(conn());
@@ -50,33 +51,41 @@ void BuildEntrySummary(const QDate &start, const QDate &end, const QString &type
         entries->setFilter(Filter::eq("项目类型", type));
         entries->setFiltered(true);
     }
-    for (entries->first(); !entries->eof(); entries->next()) {
-        const QString name = entries->fieldByName("项目名称").asString();
-        const double amount = entries->fieldByName("金额").asFloat();
-        const QString entryType = entries->fieldByName("项目类型").asString();
-        row->close();
-        row->setParam("xmmc", name);
-        row->open();
-        if (!row->isEmpty()) {
-            conn()->execute(
-                "update [费用收入汇总] set [总金额]=:zje where [项目名称]=:xmmc",
-                {{"zje", RoundCents(row->fieldByName("总金额").asFloat() + amount)}, {"xmmc", name}});
+    // One row per item name, in the order the names first come (newest entry first), with the
+    // type of that newest entry; summed here and written once.
+    struct Row {
+        QString name;
+        QString type;
+        double total = 0;
+    };
+    QList<Row> rows;
+    QHash<QString, qsizetype> byName; // names compare without case, as the table does
+    const int nameCol = entries->fieldIndex("项目名称");
+    const int typeCol = entries->fieldIndex("项目类型");
+    const int amountCol = entries->fieldIndex("金额");
+    for (int r = 0; r < entries->recordCount(); ++r) {
+        const QString name = entries->value(r, nameCol).toString();
+        const double amount = entries->value(r, amountCol).toDouble();
+        const auto it = byName.constFind(name.toCaseFolded());
+        if (it != byName.constEnd()) {
+            rows[*it].total = RoundCents(rows[*it].total + amount);
         } else {
-            const QString table = entryType == kExpense ? "[费用项目]" : "[收入项目]";
-            const QVariant description =
-                conn()->scalar("select [附加说明] from " + table + " where [类型名称]=:lxmc order by rowid",
-                               {{"lxmc", name}});
-            conn()->execute("insert into [费用收入汇总] ([项目名称],[总金额],[项目类型],[附加说明]) "
-                            "values(:xmmc,:zje,:xmlx,:fjsm)",
-                            {{"xmmc", name},
-                             {"zje", RoundCents(amount)},
-                             {"xmlx", entryType},
-                             {"fjsm", description.toString()}});
+            byName.insert(name.toCaseFolded(), rows.size());
+            rows << Row{name, entries->value(r, typeCol).toString(), RoundCents(amount)};
         }
-        row->close();
     }
     entries->close();
     entries->setFiltered(false);
+    for (const Row &row : rows) {
+        const QString table = row.type == kExpense ? "[费用项目]" : "[收入项目]";
+        const QVariant description =
+            conn()->scalar("select [附加说明] from " + table + " where [类型名称]=:lxmc order by rowid",
+                           {{"lxmc", row.name}});
+        conn()->execute(
+            "insert into [费用收入汇总] ([项目名称],[总金额],[项目类型],[附加说明]) "
+            "values(:xmmc,:zje,:xmlx,:fjsm)",
+            {{"xmmc", row.name}, {"zje", row.total}, {"xmlx", row.type}, {"fjsm", description.toString()}});
+    }
     tr.commit();
 }
 
