@@ -370,9 +370,13 @@ private Q_SLOTS:
         QVERIFY(documentPage.contains("应收应付汇总表"));
         QVERIFY(documentPage.contains("200.00")); // payable
         QVERIFY(documentPage.contains("160.00")); // paid
-        // the statement as a PDF page, to look at
-        QPdfWriter pdf(QDir::temp().filePath("finance-statement.pdf"));
-        QVERIFY(printReport(previews[2]->report(), &pdf));
+        // each as a PDF page, to look at
+        const char *files[] = {"finance-summary.pdf", "finance-detail.pdf", "finance-statement.pdf",
+                               "finance-documents.pdf"};
+        for (int i = 0; i < 4; ++i) {
+            QPdfWriter pdf(QDir::temp().filePath(files[i]));
+            QVERIFY(printReport(previews[i]->report(), &pdf));
+        }
 
         // no summary row: the detail print ends silently
         setPeriod(w()->DateEdit1, w()->DateEdit2, QDate(2026, 12, 2), QDate(2026, 12, 3));
