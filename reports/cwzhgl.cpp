@@ -2,6 +2,7 @@
 
 #include "core/gridlook.h"
 #include "core/norviDM.h"
+#include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
@@ -107,6 +108,8 @@ void TcwzhglForm::FormCreate() {
     }
     Panel3->clear();
     Label1->clear();
+    // today's summary and the emptied statement land together
+    Transaction tr(norviDMForm->mainADOC);
     RebuildEntrySummary(Today(), Today(), kAllItems, false);
     // Empty lists are opened on a condition no row meets (a null period), never on a fixed day.
     Dataset *entries = norviDMForm->ADOQ_fysrmx;
@@ -119,6 +122,7 @@ void TcwzhglForm::FormCreate() {
     norviDMForm->ADODS_jyqk->close();
     norviDMForm->mainADOC->execute("delete from [经营情况]");
     norviDMForm->ADODS_jyqk->open();
+    tr.commit();
     LayOutQueryGrid(DBGrid3, kStatementWidths);
     emptyDetail();
     Dataset *docs = norviDMForm->ADOQ_ysyfhz;

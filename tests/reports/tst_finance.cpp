@@ -3,6 +3,7 @@
 #include "core/windowopeners.h"
 #include "core/mypreview.h"
 #include "platform/report/reportpainter.h"
+#include "platform/ui/guard.h"
 #include "reports/cwzhgl.h"
 #include "reports/financebook.h"
 #include "reports/fysrhzreport.h"
@@ -114,6 +115,21 @@ private Q_SLOTS:
         QCOMPARE(norviDMForm->ADOQ_ysyfhz->recordCount(), 0);
         QVERIFY(norviDMForm->ADOQ_ysyfmx->isActive());
         QCOMPARE(norviDMForm->ADOQ_ysyfmx->recordCount(), 0);
+    }
+
+    // The opening empties the statement and builds today's summary together, or leaves both.
+    void openingAllOrNothing() {
+        FinanceRows{*db}.entry(kToday, "工资", "费用", -12.5);
+        setPeriod(w()->DateEdit3, w()->DateEdit4, kMonthStart, kMonthEnd);
+        w()->SpeedButton7->click();
+        setPeriod(w()->DateEdit1, w()->DateEdit2, kMonthStart, kMonthEnd);
+        w()->BitBtn5->click();
+        ui->onModal["cwzhglForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        QVERIFY_ALL_OR_NOTHING(db->connection(),
+                               [&] { RunGuarded([] { OpenRegisteredWindow("TcwzhglForm"); }); });
+        QCOMPARE(db->scalar("select count(*) from [经营情况]").toInt(), 0);
+        QCOMPARE(summary(), QStringList{"工资|-12.50|费用|员工工资"});
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void entrySummary_data() {
@@ -298,7 +314,8 @@ private Q_SLOTS:
         showUnblended(w()->DBGrid3);
         const QColor red(255, 0, 0), navy(0, 0, 128), black(0, 0, 0);
         norviDMForm->ADODS_jyqk->last(); // the current row is drawn as selected
-        for (const auto &[row, colour] : QList<QPair<int, QColor>>{{0, red}, {1, navy}, {3, black}, {4, red}, {9, red}})
+        for (const auto &[row, colour] :
+             QList<QPair<int, QColor>>{{0, red}, {1, navy}, {3, black}, {4, red}, {9, red}})
             QVERIFY2(rowHasColour(w()->DBGrid3, row, colour), qPrintable(QString::number(row)));
         QVERIFY(!rowHasColour(w()->DBGrid3, 3, red));
 
