@@ -35,10 +35,6 @@ const GridWidths kDocumentWidths = {{"日期", 70},     {"单位名称", 100}, {
 const GridWidths kLineWidths = {{"货单编号", 100}, {"项目编码", 100}, {"项目名称", 120}, {"单位", 80},
                                 {"单价", 80},      {"数量", 80},      {"金额", 88}};
 
-Dataset *dm(Dataset *TnorviDMForm::*member) {
-    return norviDMForm->*member;
-}
-
 QString periodText(const DateEdit *a, const DateEdit *b) {
     return "统计日期：" + a->text() + " 至 " + b->text();
 }
@@ -331,12 +327,11 @@ void TcwzhglForm::SpeedButton5Click() {
 void TcwzhglForm::FormClose() {
     m_open = false;
     norviDMForm->ADODS_fysrhz->setFiltered(false);
-    for (Dataset *TnorviDMForm::*ds :
-         {&TnorviDMForm::ADODS_fysrhz, &TnorviDMForm::ADOQ_fysrmx, &TnorviDMForm::ADOQ_ysyfhz,
-          &TnorviDMForm::ADOQ_ysyfmx, &TnorviDMForm::ADODS_jyqk, &TnorviDMForm::ADOQ_jyqkxssr,
-          &TnorviDMForm::ADOQ_jyqkqtsr, &TnorviDMForm::ADOQ_jyqkxscb, &TnorviDMForm::ADOQ_jyqkqtzc,
-          &TnorviDMForm::ADOQ_jyqkdxsr, &TnorviDMForm::ADOQ_jyqkdxzc})
-        dm(ds)->close();
+    TnorviDMForm *d = norviDMForm;
+    for (Dataset *ds :
+         {d->ADODS_fysrhz, d->ADOQ_fysrmx, d->ADOQ_ysyfhz, d->ADOQ_ysyfmx, d->ADODS_jyqk, d->ADOQ_jyqkxssr,
+          d->ADOQ_jyqkqtsr, d->ADOQ_jyqkxscb, d->ADOQ_jyqkqtzc, d->ADOQ_jyqkdxsr, d->ADOQ_jyqkdxzc})
+        ds->close();
 }
 
 void TcwzhglForm::done(int r) {
