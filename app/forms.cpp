@@ -127,6 +127,14 @@
 #include "reports/yyybbreport.h"
 #include "stock/cbfx.h"
 #include "stock/cbfxreport.h"
+#include "reports/cwzhgl.h"
+#include "reports/fysrhzreport.h"
+#include "reports/fysrmxreport.h"
+#include "reports/fysz.h"
+#include "reports/fyxm.h"
+#include "reports/jyqkreport.h"
+#include "reports/srsz.h"
+#include "reports/ysyfhzreport.h"
 
 // Every window once, in the system's order; windows of later subsystems join in their place.
 void CreateForms() {
@@ -255,6 +263,15 @@ void CreateForms() {
     gzdjzForm = new TgzdjzForm;
     gzdreportForm = new TgzdreportForm;
     hymmForm = new ThymmForm;
+    // finance
+    fysrhzreportForm = new TfysrhzreportForm;
+    fysrmxreportForm = new TfysrmxreportForm;
+    jyqkreportForm = new TjyqkreportForm;
+    ysyfhzreportForm = new TysyfhzreportForm;
+    cwzhglForm = new TcwzhglForm;
+    srszForm = new TsrszForm;
+    fyszForm = new TfyszForm;
+    fyxmForm = new TfyxmForm;
 
     // what the main window's commands open, after their rights and preconditions
     RegisterWindowOpener("TxtszForm", [] { ShowSystemSettings("系统设置", 0); });
@@ -306,4 +323,5 @@ void CreateForms() {
     RegisterWindowOpener("TgzdjzForm", OpenCreditBills);
     RegisterWindowOpener("TgzdjzForm.query", OpenCreditBillsFromQueries);
     RegisterWindowOpener("TgzdjzForm.refresh", RefreshCreditBills);
+    RegisterWindowOpener("TcwzhglForm", OpenFinanceWindow);
 }

@@ -19,14 +19,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 TmainForm *mainForm = nullptr;
 
@@ -472,7 +475,24 @@ void TmainForm::N6Click() {
         ShowMessage("操作手册不存在！", MsgIcon::Error);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+    // Where no program is set to open .htm files, the manual opens in a window of its own.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) ShowManualWindow(manual);
+}
+
+void ShowManualWindow(const QString &path) {
+    auto *window = new QDialog(mainForm);
+    window->setObjectName("manualWindow");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle("操作手册");
+    window->setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    auto *view = new QTextBrowser(window);
+    view->setObjectName("manualView");
+    view->setSource(QUrl::fromLocalFile(path));
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    window->resize(900, 700);
+    window->show();
 }
 
 bool TmainForm::confirmLeave() {

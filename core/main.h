@@ -108,3 +108,7 @@ private:
 };
 
 extern TmainForm *mainForm;
+
+// The manual (readme.htm beside the program) in a window of the program's own, for systems
+// without a program for .htm files.
+void ShowManualWindow(const QString &path);

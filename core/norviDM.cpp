@@ -29,6 +29,7 @@ TnorviDMForm::TnorviDMForm(QObject *parent) : QObject(parent) {
     initStockStatements();
     initStockQueryStatements();
     initReportsStatements();
+    initReportsFinanceStatements();
 }
 
 Dataset *TnorviDMForm::make(const QString &name, const QString &sql) {

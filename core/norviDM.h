@@ -50,6 +50,7 @@ public:
 #include "core/dm/stock.inc"
 #include "core/dm/stock_query.inc"
 #include "core/dm/reports.inc"
+#include "core/dm/reports_finance.inc"
 
 private:
     Dataset *make(const QString &name, const QString &sql = {});
@@ -70,6 +71,7 @@ private:
     void initStockStatements();
     void initStockQueryStatements();
     void initReportsStatements();
+    void initReportsFinanceStatements();
 };
 
 extern TnorviDMForm *norviDMForm;
