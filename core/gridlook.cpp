@@ -115,7 +115,7 @@ void DrawStripedGridCell(DBGrid *grid, QPainter *painter, const QRect &rect, int
         painter->setFont(grid->font());
         // The stored figure itself, without the column's number pattern, so the exact value shows.
         painter->drawText(rect.adjusted(2, 2, 0, 0), int(Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine),
-                          fieldtext::display(grid->cellValue(row, column), grid->columnType(column)));
+                          fieldtext::cellText(grid->cellValue(row, column), grid->columnType(column)));
         return;
     }
     if (checkColumn) {

@@ -83,6 +83,14 @@ QString display(const QVariant &v, FieldType type) {
     }
 }
 
+QString cellText(const QVariant &v, FieldType type) {
+    QString text = display(v, type);
+    const bool dateTime =
+        type == FieldType::DateTime || v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+    if (dateTime && text.size() == 19 && text.endsWith(QLatin1String(" 00:00:00"))) text.chop(9);
+    return text;
+}
+
 double toFloat(const QVariant &v) {
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {

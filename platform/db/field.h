@@ -38,5 +38,8 @@ private:
 // Conversions shared with grids and reports.
 namespace fieldtext {
 QString display(const QVariant &v, FieldType type);
+// What a grid cell or a report field shows: display(), except that a date-time at midnight shows
+// the date alone (a birthday or a period's day, not a moment).
+QString cellText(const QVariant &v, FieldType type);
 double toFloat(const QVariant &v);
 } // namespace fieldtext

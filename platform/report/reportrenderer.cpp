@@ -211,7 +211,7 @@ private:
                 dt = sqlvalue::parseDateTime(v.toString());
             return dt.isValid() ? FormatDateTime(e.datePattern(), dt) : v.toString();
         }
-        return fieldtext::display(v, m_ds->fieldType(col));
+        return fieldtext::cellText(v, m_ds->fieldType(col));
     }
 
     QString expressionText(const ReportElement &e) const {

@@ -120,5 +120,5 @@ QString DatasetModel::displayText(int row, int column) const {
     const QVariant v = m_ds->value(row, column);
     const QString format = m_formats.value(column);
     if (!format.isEmpty() && v.isValid() && !v.isNull()) return FormatFloat(format, fieldtext::toFloat(v));
-    return fieldtext::display(v, m_ds->fieldType(column));
+    return fieldtext::cellText(v, m_ds->fieldType(column));
 }

@@ -161,6 +161,22 @@ private Q_SLOTS:
         QCOMPARE(click.count(), 0);
     }
 
+    // A date-time at midnight is a day (a birthday, a period's start): the grid shows the date alone.
+    void midnightShowsTheDateAlone() {
+        TestDatabase db;
+        db.exec("insert into [会员信息] ([会员编号],[生日],[登记日期]) values ('M1',:a,:b)",
+                {{"a", QDateTime(QDate(1990, 12, 22), QTime(0, 0))},
+                 {"b", QDateTime(QDate(2026, 12, 22), QTime(9, 5))}});
+        Dataset ds(db.connection(), "ADODS_hyxx");
+        ds.setSql("select [会员编号],[生日],[登记日期] from [会员信息]");
+        ds.open();
+        DatasetModel model;
+        model.setDataset(&ds);
+        QCOMPARE(model.displayText(0, 1), QString("1990-12-22"));
+        QCOMPARE(model.displayText(0, 2), QString("2026-12-22 09:05:00"));
+        QCOMPARE(ds.fieldByName("生日").asString(), QString("1990-12-22 00:00:00")); // the stored text itself
+    }
+
     void closedDatasetShowsNothing() {
         Fixture f;
         f.ds.close();
