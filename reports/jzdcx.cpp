@@ -19,7 +19,9 @@ TjzdcxForm *jzdcxForm = nullptr;
 TjzdcxForm::TjzdcxForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("jzdcxForm");
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    // Only the close and maximise boxes: the customize hint keeps the window manager from adding more.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     SetUpQueryGrid(DBGrid1, norviDMForm->ADOQ_jzdcx);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");

@@ -13,7 +13,9 @@ TsymxcxForm *symxcxForm = nullptr;
 TsymxcxForm::TsymxcxForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("symxcxForm");
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    // Only the close and maximise boxes: the customize hint keeps the window manager from adding more.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     ComboBox2->addItems({"所有方式", "现金", "信用卡", "储值卡", "代金券", "联合"});
     SetUpQueryGrid(DBGrid1, norviDMForm->ADOQ_jzd);
     auto on = [this](QPushButton *b, void (TsymxcxForm::*slot)()) {

@@ -26,7 +26,10 @@ TyycxForm *yycxForm = nullptr;
 TyycxForm::TyycxForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("yycxForm");
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    // Without the customize hint the window manager adds its own boxes; a minimised hub would leave the
+    // program blocked behind it.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(342, 234);
     // A painted background and rounded buttons with an icon each, in place of the picture.
     setStyleSheet("TyycxForm { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f6e7cf, "

@@ -21,7 +21,9 @@ TcbfxForm *cbfxForm = nullptr;
 TcbfxForm::TcbfxForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("cbfxForm");
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+    // Only the close and maximise boxes: the customize hint keeps the window manager from adding more.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
     DBGrid1->setDataSource(norviDMForm->ADODS_cbfx);
     DBGrid1->setRowSelect(true);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::L});

@@ -138,6 +138,31 @@ private Q_SLOTS:
         }
     }
 
+    // The boxes a window's title bar offers: without the customize hint an X11 window manager is told
+    // to add every box, and a minimised modal window leaves the program blocked behind it.
+    void titleBarBoxes_data() {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<bool>("maximise");
+        QTest::newRow("hub") << "yycxForm" << false;
+        QTest::newRow("takings") << "symxcxForm" << true;
+        QTest::newRow("checkout bills") << "jzdcxForm" << true;
+        QTest::newRow("cost analysis") << "cbfxForm" << true;
+    }
+    void titleBarBoxes() {
+        QFETCH(QString, form);
+        QFETCH(bool, maximise);
+        const QMap<QString, QDialog *> forms = {{"yycxForm", yycxForm},
+                                                {"symxcxForm", symxcxForm},
+                                                {"jzdcxForm", jzdcxForm},
+                                                {"cbfxForm", cbfxForm}};
+        const Qt::WindowFlags f = forms.value(form)->windowFlags();
+        QVERIFY(f.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(f.testFlag(Qt::WindowTitleHint));
+        QVERIFY(f.testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!f.testFlag(Qt::WindowMinimizeButtonHint));
+        QCOMPARE(f.testFlag(Qt::WindowMaximizeButtonHint), maximise);
+    }
+
     void mainWindowCommandOpensTheHub() {
         RegisterWindowOpener("TyycxForm", OpenBusinessQueries);
         TestUiScript ui;
