@@ -84,10 +84,12 @@ void ThyczForm::BitBtn1Click() {
     newBalance = r.newBalance;
 
     ShowMessage("充值成功！当前卡内总金额为：" + FormatFloat("0.00", r.newBalance), MsgIcon::Warning);
+    // Closed before the slip shows: the slip belongs to the window underneath, which stays open;
+    // owned by this dialog it would sit behind that window and take no clicks.
+    accept();
     hyczreportForm->Fill(number, name, Now(), paid, credited, r.newBalance, operatorName);
     hyczreportForm->QuickRep1Preview();
     if (textOn) SendTopUpSms(number, name, credited);
-    accept();
 }
 
 void ThyczForm::BitBtn2Click() {

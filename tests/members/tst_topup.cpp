@@ -291,6 +291,43 @@ private Q_SLOTS:
         QCOMPARE(OpenCheckoutTopUp("1001"), -1.0);
         QCOMPARE(count(*db, "select count(*) from [会员充值]"), 1);
     }
+
+    // The slip is shown once the top-up dialog has closed, owned by the window the top-up was opened
+    // from, which is still open and modal: only then is it in front of that window and takes clicks.
+    void slipBelongsToTheWindowUnderneath_data() {
+        QTest::addColumn<bool>("fromCheckout");
+        QTest::newRow("members window") << false;
+        QTest::newRow("checkout") << true;
+    }
+    void slipBelongsToTheWindowUnderneath() {
+        QFETCH(bool, fromCheckout);
+        QDialog checkout;
+        QDialog *underneath = fromCheckout ? &checkout : static_cast<QDialog *>(hyglForm);
+        TestUiScript ui;
+        if (!fromCheckout) openOn("1001");
+        underneath->setWindowModality(Qt::ApplicationModal);
+        underneath->show();
+        QVERIFY(QTest::qWaitForWindowExposed(underneath));
+        ui.onModal["hyczForm"] = modal([&] {
+            // shown for real, as exec() does
+            hyczForm->setWindowModality(Qt::ApplicationModal);
+            hyczForm->show();
+            QVERIFY(QTest::qWaitForWindowExposed(hyczForm));
+            QCOMPARE(QApplication::activeModalWidget(), static_cast<QWidget *>(hyczForm));
+            typePaid("10");
+            hyczForm->BitBtn1->click();
+        });
+        if (fromCheckout)
+            QCOMPARE(OpenCheckoutTopUp("1001"), 29.99);
+        else
+            hyglForm->SpeedButton4->click();
+        QCOMPARE(OpenReportPreviews().size(), 1);
+        TVaskPreview *slip = OpenReportPreviews().last();
+        QVERIFY(hyczForm->isHidden());
+        QVERIFY(slip->isVisible());
+        QCOMPARE(slip->parentWidget(), static_cast<QWidget *>(underneath));
+        underneath->hide();
+    }
 };
 
 QTEST_MAIN(TestTopUp)
