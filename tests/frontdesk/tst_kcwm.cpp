@@ -105,6 +105,11 @@ private Q_SLOTS:
         QTest::newRow("a tie rounds to even") << 0.125 << 1.0 << 1.0 << 0.12;
         QTest::newRow("a tie rounds to even, up") << 0.375 << 1.0 << 1.0 << 0.38;
         QTest::newRow("binary noise") << 0.1 << 1.0 << 3.0 << 0.3;
+        // 100 × price first, as the rule multiplies; price × rate × quantity first gives a cent less
+        // or more
+        QTest::newRow("rule's order, up") << 10.05 << 0.85 << 2.0 << 17.09;
+        QTest::newRow("rule's order, up again") << 2.675 << 0.9 << 2.0 << 4.82;
+        QTest::newRow("rule's order, down") << 3.35 << 0.5 << 3.0 << 5.02;
     }
     void lineAmount() {
         QFETCH(double, price);
