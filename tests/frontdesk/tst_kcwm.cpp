@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -351,6 +352,33 @@ private Q_SLOTS:
         ui.modals.clear();
         kcwmForm->BitBtn5->click();
         QVERIFY(ui.modals.isEmpty());
+    }
+
+    // Shown as real modal windows: the receipt opens in front of the cart window, which stays open
+    // for the next sale, and takes the operator's clicks there.
+    void receiptInFrontOfTheCart() {
+        TestUiScript ui;
+        pick("可乐", "C1", "1", "1");
+        const auto restore = qScopeGuard([] {
+            kcwmForm->hide();
+            kcwmForm->setWindowModality(Qt::NonModal);
+            btjzForm->setWindowModality(Qt::NonModal);
+        });
+        kcwmForm->setWindowModality(Qt::ApplicationModal);
+        kcwmForm->show();
+        ui.onModal["btjzForm"] = [&](QDialog *) {
+            btjzForm->setWindowModality(Qt::ApplicationModal);
+            btjzForm->show();
+            btjzForm->BitBtn1->click();
+            btjzForm->hide();
+            return btjzForm->result();
+        };
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(OpenReportPreviews().size(), 1);
+        TVaskPreview *preview = OpenReportPreviews().last();
+        QCOMPARE(QApplication::activeModalWidget(), kcwmForm);
+        QCOMPARE(preview->parentWidget(), kcwmForm);
+        QVERIFY(preview->isVisible());
     }
 
     // The sale, its bill, lines, number, stock and the cart's emptying land together or not at all.
