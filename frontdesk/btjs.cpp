@@ -12,7 +12,9 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
+#include <QFontMetrics>
 #include <QSignalBlocker>
+#include <algorithm>
 
 TbtjsForm *btjsForm = nullptr;
 
@@ -27,7 +29,11 @@ Dataset *mergeArea() {
     return norviDMForm->ADODS_hbq2;
 }
 void layOut(DBGrid *grid) {
-    const int widths[] = {92, 70, 120};
+    // wide enough for a whole bill number and entry time in this font: bills of one day differ
+    // only in their last digits
+    const QFontMetrics fm(grid->font());
+    const int widths[] = {std::max(92, fm.horizontalAdvance("KD202612310000") + 12), 70,
+                          std::max(120, fm.horizontalAdvance("2026-12-31 00:00:00") + 12)};
     for (int i = 0; i < grid->columnCount() && i < 3; ++i)
         grid->column(i).width = widths[i];
     grid->centerAllTitles();

@@ -165,11 +165,13 @@ void TbtjzForm::BitBtn1Click() {
         return;
     }
     storedNumber = sale.number;
+    // Closed first: a preview opened from this window would go with it, behind the cart window,
+    // which takes every click while it stays open for the next sale.
+    accept();
     // The cart's dataset still holds the rows it was opened with: the slip prints them.
     lsdreportForm->Fill(venue, norviDMForm->ADODS_kcwm, FormatFloat("0.00", payment),
                         FormatFloat("0.00", sale.change), sale.number, cashier);
     lsdreportForm->QuickRep1Preview();
-    accept();
 }
 
 void TbtjzForm::BitBtn2Click() {

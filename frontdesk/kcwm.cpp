@@ -17,6 +17,8 @@
 
 #include <QEvent>
 #include <QSignalBlocker>
+#include <cfenv>
+#include <cmath>
 
 TkcwmForm *kcwmForm = nullptr;
 
@@ -63,7 +65,13 @@ void RefreshAfterFailure(const std::function<void()> &refresh) {
 }
 
 double CartLineAmount(double price, double rate, double quantity) {
-    return RoundCents(price * rate * quantity);
+    // rounded on 100 × price × rate × quantity, multiplied in that order: another order can land
+    // on the other side of a half cent
+    const int old = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const double a = std::nearbyint(100 * price * rate * quantity) / 100;
+    std::fesetround(old);
+    return a == 0 ? 0.0 : a;
 }
 
 TkcwmForm::TkcwmForm(QWidget *parent) : QDialog(parent) {

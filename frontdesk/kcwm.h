@@ -4,7 +4,7 @@
 #include <QDialog>
 #include <functional>
 
-// The amount of a cart row: price × rate × quantity, rounded to cents half to even.
+// The amount of a cart row: Round(100 × price × rate × quantity) / 100, half to even.
 double CartLineAmount(double price, double rate, double quantity);
 
 // After a command failed and was rolled back: a grid read again to show what is stored; a second

@@ -4,6 +4,7 @@
 #include "core/main.h"
 #include "core/norviDM.h"
 #include "core/tableboard.h"
+#include "frontdesk/ctzt.h"
 #include "frontdesk/kcwm.h"
 #include "frontdesk/ydgl.h"
 #include "platform/db/dberror.h"
@@ -370,6 +371,8 @@ void OpenReservationEntryFromStatus() {
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == "ctztForm" && w->isVisible())
             if (auto *label = w->findChild<QLabel *>("Label3")) table = label->text().trimmed();
+    // the status window has closed by now; it still holds the table it showed
+    if (table.isEmpty() && ctztForm) table = ctztForm->Label3->text().trimmed();
     if (table.isEmpty()) table = SelectedTable();
     if (table.isEmpty()) return;
     OpenReservationEntry(roomTypeOf(table), table);

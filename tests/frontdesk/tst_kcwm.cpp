@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -105,6 +106,11 @@ private Q_SLOTS:
         QTest::newRow("a tie rounds to even") << 0.125 << 1.0 << 1.0 << 0.12;
         QTest::newRow("a tie rounds to even, up") << 0.375 << 1.0 << 1.0 << 0.38;
         QTest::newRow("binary noise") << 0.1 << 1.0 << 3.0 << 0.3;
+        // 100 × price first, as the rule multiplies; price × rate × quantity first gives a cent less
+        // or more
+        QTest::newRow("rule's order, up") << 10.05 << 0.85 << 2.0 << 17.09;
+        QTest::newRow("rule's order, up again") << 2.675 << 0.9 << 2.0 << 4.82;
+        QTest::newRow("rule's order, down") << 3.35 << 0.5 << 3.0 << 5.02;
     }
     void lineAmount() {
         QFETCH(double, price);
@@ -346,6 +352,33 @@ private Q_SLOTS:
         ui.modals.clear();
         kcwmForm->BitBtn5->click();
         QVERIFY(ui.modals.isEmpty());
+    }
+
+    // Shown as real modal windows: the receipt opens in front of the cart window, which stays open
+    // for the next sale, and takes the operator's clicks there.
+    void receiptInFrontOfTheCart() {
+        TestUiScript ui;
+        pick("可乐", "C1", "1", "1");
+        const auto restore = qScopeGuard([] {
+            kcwmForm->hide();
+            kcwmForm->setWindowModality(Qt::NonModal);
+            btjzForm->setWindowModality(Qt::NonModal);
+        });
+        kcwmForm->setWindowModality(Qt::ApplicationModal);
+        kcwmForm->show();
+        ui.onModal["btjzForm"] = [&](QDialog *) {
+            btjzForm->setWindowModality(Qt::ApplicationModal);
+            btjzForm->show();
+            btjzForm->BitBtn1->click();
+            btjzForm->hide();
+            return btjzForm->result();
+        };
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(OpenReportPreviews().size(), 1);
+        TVaskPreview *preview = OpenReportPreviews().last();
+        QCOMPARE(QApplication::activeModalWidget(), kcwmForm);
+        QCOMPARE(preview->parentWidget(), kcwmForm);
+        QVERIFY(preview->isVisible());
     }
 
     // The sale, its bill, lines, number, stock and the cart's emptying land together or not at all.

@@ -3,6 +3,7 @@
 #include "core/mypreview.h"
 #include "core/tableboard.h"
 #include "core/windowopeners.h"
+#include "frontdesk/ctzt.h"
 #include "frontdesk/gkkd.h"
 #include "frontdesk/sjcx.h"
 #include "frontdesk/ydbjreport.h"
@@ -685,6 +686,24 @@ private Q_SLOTS:
         OpenRegisteredWindow("TyddjlrForm.status");
         QCOMPARE(ui.modals, QStringList{"yddjlrForm"});
         QCOMPARE(venue().count("select count(*) from [预订包间]"), 0);
+    }
+
+    // The minute timer clears the board's selection while the real status window is open:
+    // "变为预订" still opens the entry on the table that window shows.
+    void fromTheStatusWindowAfterATimerTick() {
+        TestUiScript ui;
+        SelectTable("B1");
+        ui.onModal["ctztForm"] = [](QDialog *) {
+            mainForm->Timer1Timer();
+            ctztForm->SpeedButton2->click();
+            return ctztForm->result();
+        };
+        QStringList booked;
+        ui.onModal["yddjlrForm"] = modal([&] { booked = bookingTables(); }, QDialog::Rejected);
+        mainForm->N20Click();
+        QVERIFY(SelectedTable().isEmpty());
+        QCOMPARE(ui.modals, QStringList({"ctztForm", "yddjlrForm"}));
+        QCOMPARE(booked, QStringList{"包间/B1"});
     }
 };
 
