@@ -7,6 +7,8 @@
 #include "platform/ui/waitcursor.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -242,9 +244,56 @@ void TVaskPreview::followZoom(int percent) {
     TrackBar1->setValue(std::min(TrackBar1->maximum(), percent / 2));
 }
 
+namespace {
+
+bool insidePreview(const QWidget *w) {
+    for (; w; w = w->parentWidget())
+        if (qobject_cast<const TVaskPreview *>(w)) return true;
+    return false;
+}
+
+// Only a child of the running modal window takes input. A slip is often shown just before its
+// window closes (the receipt, then the checkout closes) or just before another modal window opens
+// over it (the opening slip, then ordering): each open preview moves to whatever modal window runs
+// then, so it stays in front and usable.
+void rehomePreviews() {
+    QWidget *home = QApplication::activeModalWidget();
+    if (insidePreview(home)) return; // a message box of a preview itself
+    for (TVaskPreview *p : std::as_const(g_previews)) {
+        if (p->parentWidget() == home || !p->isVisible()) continue;
+        p->setParent(home, p->windowFlags());
+        p->showMaximized();
+        p->raise();
+        p->activateWindow();
+    }
+}
+
+class PreviewHomeKeeper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *obj, QEvent *ev) override {
+        if ((ev->type() == QEvent::Show || ev->type() == QEvent::Hide) && obj->isWidgetType() &&
+            !g_previews.isEmpty()) {
+            auto *w = static_cast<QWidget *>(obj);
+            if (w->isWindow() && w->isModal() && !insidePreview(w))
+                QTimer::singleShot(0, qApp, rehomePreviews); // once the modal stack has settled
+        }
+        return false;
+    }
+};
+
+void keepPreviewsAtHome() {
+    static QPointer<PreviewHomeKeeper> keeper;
+    if (keeper) return;
+    keeper = new PreviewHomeKeeper(qApp);
+    qApp->installEventFilter(keeper);
+}
+
+} // namespace
+
 TVaskPreview *ShowReportPreview(const RenderedReport &report) {
-    // Slips are printed from modal windows, which take every click for themselves: only a child
-    // of the running modal window is in front of it and takes input. The caller goes on at once.
+    // The caller goes on at once; the preview is a child of the running modal window (see above).
+    keepPreviewsAtHome();
     auto *preview = new TVaskPreview(QApplication::activeModalWidget());
     preview->setReport(report);
     preview->showMaximized();

@@ -265,6 +265,41 @@ private Q_SLOTS:
         QCOMPARE(p->QRPreview1->pageNumber(), 3);
     }
 
+    // A slip is shown just before its window closes (the receipt, then the checkout closes) or just
+    // before another modal window opens over it (the opening slip, then ordering). The preview
+    // follows whichever modal window runs, so it is never left behind one that takes every click.
+    void previewFollowsTheRunningModalWindow() {
+        QDialog underneath; // the cart, or the members window
+        underneath.setWindowModality(Qt::ApplicationModal);
+        underneath.show();
+        QDialog slipWindow(&underneath); // the counter checkout, or the bill window
+        slipWindow.setWindowModality(Qt::ApplicationModal);
+        slipWindow.show();
+        QPointer<TVaskPreview> p = ShowReportPreview(slip());
+        QCOMPARE(p->parentWidget(), &slipWindow);
+
+        QDialog over(&slipWindow); // ordering opens over the opening slip
+        over.setWindowModality(Qt::ApplicationModal);
+        over.show();
+        QTRY_COMPARE(p->parentWidget(), &over);
+        QVERIFY(p->isVisible());
+        over.hide();
+        QTRY_COMPARE(p->parentWidget(), &slipWindow);
+
+        slipWindow.hide(); // the window that printed closes
+        QTRY_COMPARE(p->parentWidget(), &underneath);
+        QVERIFY(p->isVisible() && p->isMaximized());
+        clickAsOperator(p->ToolButton3);
+        QCOMPARE(p->QRPreview1->zoom(), 100);
+
+        underneath.hide(); // no modal window left: the preview stands alone
+        QTRY_VERIFY(p->parentWidget() == nullptr);
+        QVERIFY(p->isVisible());
+        p->close();
+        flushDeletes();
+        QVERIFY(!p);
+    }
+
     // The hand-over slip, printed while the hand-over window is modal on screen.
     void handoverSlipPreviewTakesClicks() {
         TestDatabase db;
