@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 #include <QDialogButtonBox>
 #include <QPainter>
 #include <QPainterPath>
@@ -259,10 +260,13 @@ bool insidePreview(const QWidget *w) {
 void rehomePreviews() {
     QWidget *home = QApplication::activeModalWidget();
     if (insidePreview(home)) return; // a message box of a preview itself
+    QWindow *homeWindow = home ? home->windowHandle() : nullptr;
     for (TVaskPreview *p : std::as_const(g_previews)) {
-        if (p->parentWidget() == home || !p->isVisible()) continue;
-        p->setParent(home, p->windowFlags());
-        p->showMaximized();
+        QWindow *w = p->windowHandle();
+        if (!w || !p->isVisible() || w->transientParent() == homeWindow) continue;
+        // A transient of the modal window is not blocked by it and stays in front of it; the
+        // native window is kept, and with it its place and size.
+        w->setTransientParent(homeWindow);
         p->raise();
         p->activateWindow();
     }

@@ -275,25 +275,29 @@ private Q_SLOTS:
         QDialog slipWindow(&underneath); // the counter checkout, or the bill window
         slipWindow.setWindowModality(Qt::ApplicationModal);
         slipWindow.show();
-        QPointer<TVaskPreview> p = ShowReportPreview(slip());
-        QCOMPARE(p->parentWidget(), &slipWindow);
+        QPointer<TVaskPreview> p = ShowReportPreview(pages(3));
+        auto inFrontOf = [&](QWidget *w) {
+            return p->windowHandle()->transientParent() == w->windowHandle();
+        };
+        QVERIFY(inFrontOf(&slipWindow));
 
         QDialog over(&slipWindow); // ordering opens over the opening slip
         over.setWindowModality(Qt::ApplicationModal);
         over.show();
-        QTRY_COMPARE(p->parentWidget(), &over);
-        QVERIFY(p->isVisible());
+        QTRY_VERIFY(inFrontOf(&over));
+        clickAsOperator(p->ToolButton7);
+        QCOMPARE(p->QRPreview1->pageNumber(), 2);
         over.hide();
-        QTRY_COMPARE(p->parentWidget(), &slipWindow);
+        QTRY_VERIFY(inFrontOf(&slipWindow));
 
         slipWindow.hide(); // the window that printed closes
-        QTRY_COMPARE(p->parentWidget(), &underneath);
+        QTRY_VERIFY(inFrontOf(&underneath));
         QVERIFY(p->isVisible() && p->isMaximized());
-        clickAsOperator(p->ToolButton3);
-        QCOMPARE(p->QRPreview1->zoom(), 100);
+        clickAsOperator(p->ToolButton8);
+        QCOMPARE(p->QRPreview1->pageNumber(), 3);
 
         underneath.hide(); // no modal window left: the preview stands alone
-        QTRY_VERIFY(p->parentWidget() == nullptr);
+        QTRY_VERIFY(p->windowHandle()->transientParent() == nullptr);
         QVERIFY(p->isVisible());
         p->close();
         flushDeletes();
