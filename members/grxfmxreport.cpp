@@ -27,3 +27,11 @@ TgrxfmxreportForm::TgrxfmxreportForm(QObject *parent) : QObject(parent), QuickRe
 void TgrxfmxreportForm::QuickRep1Preview() {
     ShowReportPreview(QuickRep1);
 }
+
+void TgrxfmxreportForm::PreviewBill(const QString &zdh) {
+    Dataset *lines = norviDMForm->ADOQ_grxfmx;
+    lines->close();
+    lines->setParam("zdh", zdh);
+    lines->open();
+    QuickRep1Preview();
+}

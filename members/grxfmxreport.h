@@ -12,6 +12,8 @@ public:
     ReportLayout QuickRep1;
 
     void QuickRep1Preview();
+    // The lines of one checkout bill, previewed (the 列清单 of the members window and the queries).
+    void PreviewBill(const QString &zdh);
 };
 
 extern TgrxfmxreportForm *grxfmxreportForm;

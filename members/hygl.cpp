@@ -382,11 +382,7 @@ void ThyglForm::SpeedButton12Click() {
 void ThyglForm::SpeedButton13Click() {
     Dataset *ds = norviDMForm->ADOQ_hyxf;
     if (!hasRows(ds)) return;
-    Dataset *lines = norviDMForm->ADOQ_grxfmx;
-    lines->close();
-    lines->setParam("zdh", ds->fieldByName("帐单号").asString());
-    lines->open();
-    grxfmxreportForm->QuickRep1Preview();
+    grxfmxreportForm->PreviewBill(ds->fieldByName("帐单号").asString());
 }
 
 void ThyglForm::SpeedButton14Click() {

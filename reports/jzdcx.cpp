@@ -94,11 +94,7 @@ void TjzdcxForm::SpeedButton3Click() {
 void TjzdcxForm::SpeedButton4Click() {
     Dataset *ds = norviDMForm->ADOQ_jzdcx;
     if (!HasRows(ds)) return;
-    Dataset *lines = norviDMForm->ADOQ_grxfmx;
-    lines->close();
-    lines->setParam("zdh", ds->fieldByName("帐单号").asString());
-    lines->open();
-    grxfmxreportForm->QuickRep1Preview();
+    grxfmxreportForm->PreviewBill(ds->fieldByName("帐单号").asString());
 }
 
 void TjzdcxForm::SpeedButton5Click() {

@@ -68,11 +68,7 @@ void TsymxcxForm::SpeedButton2Click() {
 void TsymxcxForm::SpeedButton3Click() {
     Dataset *ds = norviDMForm->ADOQ_jzd;
     if (!HasRows(ds)) return;
-    Dataset *lines = norviDMForm->ADOQ_grxfmx;
-    lines->close();
-    lines->setParam("zdh", ds->fieldByName("帐单号").asString());
-    lines->open();
-    grxfmxreportForm->QuickRep1Preview();
+    grxfmxreportForm->PreviewBill(ds->fieldByName("帐单号").asString());
 }
 
 void TsymxcxForm::SpeedButton4Click() {
