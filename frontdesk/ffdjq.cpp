@@ -1,5 +1,6 @@
 #include "frontdesk/ffdjq.h"
 
+#include "core/posting.h"
 #include "core/norviDM.h"
 #include "frontdesk/djqgl.h"
 #include "frontdesk/kcwm.h"
@@ -34,15 +35,9 @@ bool readNumber(const QString &text, qint64 *out) {
 // The register is read again with the saved rows before they are committed, so that nothing after
 // the commit can fail; after a failure it shows what is stored.
 void saveAndReopen(const std::function<void()> &writes) {
-    try {
-        Transaction tx(norviDMForm->mainADOC);
-        writes();
+    PostAndShow(writes, [] {
         if (djqglForm) djqglForm->reopenRegister();
-        tx.commit();
-    } catch (const DbError &) {
-        if (djqglForm) RefreshAfterFailure([] { djqglForm->reopenRegister(); });
-        throw;
-    }
+    });
 }
 } // namespace
 

@@ -56,14 +56,6 @@ void insertCartRow(const QString &code, const QString &name, double price, doubl
 }
 } // namespace
 
-void RefreshAfterFailure(const std::function<void()> &refresh) {
-    try {
-        refresh();
-    } catch (const DbError &) {
-        // the error being reported already says the command failed
-    }
-}
-
 double CartLineAmount(double price, double rate, double quantity) {
     // rounded on 100 × price × rate × quantity, multiplied in that order: another order can land
     // on the other side of a half cent

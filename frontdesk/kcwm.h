@@ -1,4 +1,5 @@
 #pragma once
+#include "core/posting.h"
 #include "ui_kcwm.h"
 
 #include <QDialog>
@@ -6,10 +7,6 @@
 
 // The amount of a cart row: Round(100 × price × rate × quantity) / 100, half to even.
 double CartLineAmount(double price, double rate, double quantity);
-
-// After a command failed and was rolled back: a grid read again to show what is stored; a second
-// failure there is swallowed, the first one is reported.
-void RefreshAfterFailure(const std::function<void()> &refresh);
 
 // Counter sales: a cart of goods and set meals under the next "PK" number, settled in cash at the
 // counter checkout; the window then starts the next sale.

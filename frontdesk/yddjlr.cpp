@@ -1,5 +1,6 @@
 #include "frontdesk/yddjlr.h"
 
+#include "core/posting.h"
 #include "core/gridlook.h"
 #include "core/main.h"
 #include "core/norviDM.h"

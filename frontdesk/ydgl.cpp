@@ -1,5 +1,6 @@
 #include "frontdesk/ydgl.h"
 
+#include "core/posting.h"
 #include "core/gridlook.h"
 #include "core/main.h"
 #include "core/norviDM.h"
@@ -166,16 +167,12 @@ void TydglForm::SpeedButton3Click() {
     const QString fjlx = ds->fieldByName("房间类型").asString();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool freed = false;
-    try {
-        Transaction tx(conn());
-        conn()->execute("delete from [预订包间] where [编号]=:bh", {{"bh", bh}});
-        freed = ReleaseReservedTable(fjlx, ctbh);
-        reopenList(); // inside, so that nothing after the commit can fail
-        tx.commit();
-    } catch (const DbError &) {
-        RefreshAfterFailure([this] { reopenList(); });
-        throw;
-    }
+    PostAndShow(
+        [&] {
+            conn()->execute("delete from [预订包间] where [编号]=:bh", {{"bh", bh}});
+            freed = ReleaseReservedTable(fjlx, ctbh);
+        },
+        [this] { reopenList(); });
     if (freed) showOnBoard(ctbh, 0);
 }
 
@@ -248,17 +245,13 @@ void TydglForm::N4Click() {
     const QString fjlx = ds->fieldByName("房间类型").asString();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool freed = false;
-    try {
-        Transaction tx(conn());
-        conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
-                        {{"ydzt", kCancelled}, {"bh", bh}});
-        freed = ReleaseReservedTable(fjlx, ctbh);
-        reopenList(); // inside, so that nothing after the commit can fail
-        tx.commit();
-    } catch (const DbError &) {
-        RefreshAfterFailure([this] { reopenList(); });
-        throw;
-    }
+    PostAndShow(
+        [&] {
+            conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
+                            {{"ydzt", kCancelled}, {"bh", bh}});
+            freed = ReleaseReservedTable(fjlx, ctbh);
+        },
+        [this] { reopenList(); });
     if (freed) showOnBoard(ctbh, 0);
 }
 
@@ -273,17 +266,13 @@ void TydglForm::N5Click() {
     const qint64 bh = ds->fieldByName("编号").asInteger();
     const QString ctbh = ds->fieldByName("餐台编号").asString();
     bool reserved = false;
-    try {
-        Transaction tx(conn());
-        conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
-                        {{"ydzt", kPending}, {"bh", bh}});
-        reserved = MarkTableReserved(ctbh);
-        reopenList(); // inside, so that nothing after the commit can fail
-        tx.commit();
-    } catch (const DbError &) {
-        RefreshAfterFailure([this] { reopenList(); });
-        throw;
-    }
+    PostAndShow(
+        [&] {
+            conn()->execute("update [预订包间] set [预订状态]=:ydzt where [编号]=:bh",
+                            {{"ydzt", kPending}, {"bh", bh}});
+            reserved = MarkTableReserved(ctbh);
+        },
+        [this] { reopenList(); });
     if (reserved) showOnBoard(ctbh, 2);
 }
 

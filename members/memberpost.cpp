@@ -47,18 +47,6 @@ void insertTransferRow(const QString &number, const QString &name, const QString
 }
 } // namespace
 
-void PostAndShow(const std::function<void()> &post, const std::function<void()> &show) {
-    try {
-        Transaction tx(norviDMForm->mainADOC);
-        post();
-        show();
-        tx.commit();
-    } catch (const DbError &) {
-        show();
-        throw;
-    }
-}
-
 MemberRow ReadMember(const QString &number) {
     MemberRow m;
     Dataset *q = norviDMForm->ADOQ_hybhxx;

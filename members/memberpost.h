@@ -1,4 +1,5 @@
 #pragma once
+#include "core/posting.h"
 #include <QList>
 #include <QString>
 #include <functional>
@@ -6,11 +7,6 @@
 // The postings of the members subsystem. Each runs in one transaction on the data module's
 // connection: every row lands or none does; values that decide a posting are read inside it.
 // A database error throws DbError with nothing written. Nothing here shows a window.
-
-// Runs a posting and then `show` (reopening the lists that show its rows) in one transaction, so a
-// failure anywhere leaves the database as it was. On a database error `show` runs once more, after
-// the rollback, to show what is stored, and the error goes on to the command's guard.
-void PostAndShow(const std::function<void()> &post, const std::function<void()> &show);
 
 // One member row by number, as the postings read it.
 struct MemberRow {
