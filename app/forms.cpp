@@ -88,25 +88,17 @@
 #include "members/photo.h"
 #include "members/xgmm.h"
 #include "members/xzdhsp.h"
-#include "frontdesk/gkkd.h"
 #include "frontdesk/btjs.h"
 #include "frontdesk/ctzt.h"
-#include "frontdesk/gkkdreport.h"
 #include "frontdesk/gktc.h"
 #include "frontdesk/ht.h"
 #include "frontdesk/tcsz.h"
-#include "frontdesk/xfdjreport.h"
 #include "frontdesk/xfzd.h"
 #include "frontdesk/xfzdreport.h"
 #include "frontdesk/ygtc.h"
-#include "frontdesk/xzydbk.h"
-#include "frontdesk/zjxf.h"
-#include "frontdesk/jzdreport.h"
 #include "frontdesk/gzdjz.h"
 #include "frontdesk/gzdreport.h"
 #include "frontdesk/lhjz.h"
-#include "frontdesk/syjz.h"
-#include "members/hymm.h"
 #include "reports/bkxfmx.h"
 #include "reports/bkxfmxreport.h"
 #include "reports/fwstccx.h"
@@ -257,12 +249,9 @@ void CreateForms() {
     fsdxForm = new TfsdxForm;
     gjcxForm = new TgjcxForm;
     mrtxForm = new TmrtxForm;
-    syjzForm = new TsyjzForm;
-    jzdreportForm = new TjzdreportForm;
     lhjzForm = new TlhjzForm;
     gzdjzForm = new TgzdjzForm;
     gzdreportForm = new TgzdreportForm;
-    hymmForm = new ThymmForm;
     // finance
     fysrhzreportForm = new TfysrhzreportForm;
     fysrmxreportForm = new TfysrmxreportForm;
@@ -311,7 +300,6 @@ void CreateForms() {
     RegisterWindowOpener("ThtForm", OpenChangeTable);
     RegisterWindowOpener("TctztForm", OpenTableStatus);
     RegisterWindowOpener("TbtjsForm", OpenMergeBills);
-    RegisterWindowOpener("ThyglForm", OpenMembersWindow);
     RegisterWindowOpener("TkcwmForm", OpenCounterSale);
     RegisterWindowOpener("TydglForm", OpenReservationList);
     RegisterWindowOpener("TyddjlrForm", OpenReservationEntryForSelectedTable);

@@ -10,6 +10,8 @@
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
+#include <QDialog>
+#include <QMainWindow>
 #include <QtTest>
 
 // The whole start-up: every window created once, the input method given to the boxes, the
@@ -28,9 +30,30 @@ private Q_SLOTS:
         QCOMPARE(InputMethodName(bjjflxForm->findChild<QWidget *>("Edit1")), QString("拼音"));
         QCOMPARE(InputMethodName(mainForm->Edit1), QString()); // not one of the listed boxes
 
-        for (const char *key :
-             {"TxtszForm", "TczszForm", "TchangemmForm", "ThbdlForm", "TbackupForm", "TrestoreForm",
-              "TsjysForm", "TsjqlForm", "TuserinfoForm", "TbqxxForm", "TxtjsForm"})
+        // Each window exactly once: a second instance would replace the first behind its name.
+        QStringList names;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if ((qobject_cast<QDialog *>(w) || qobject_cast<QMainWindow *>(w)) && !w->objectName().isEmpty())
+                names << w->objectName();
+        for (const QString &n : names)
+            QVERIFY2(names.count(n) == 1, qPrintable(n + " created twice"));
+
+        // Every command of the main window reaches its window.
+        for (const char *key : {"TxtszForm",        "TczszForm",
+                                "TchangemmForm",    "ThbdlForm",
+                                "TbackupForm",      "TrestoreForm",
+                                "TsjysForm",        "TsjqlForm",
+                                "TuserinfoForm",    "TbqxxForm",
+                                "TxtjsForm",        "TgkkdForm.new",
+                                "TxzydbkForm",      "TgkkdForm.reservation",
+                                "TgkkdForm.modify", "TzjxfForm",
+                                "TsyjzForm",        "TkcwmForm",
+                                "TydglForm",        "TyddjlrForm",
+                                "ThtForm",          "TctztForm",
+                                "TbtjsForm",        "TgzdjzForm",
+                                "TdjqglForm",       "ThyglForm",
+                                "TfsdxForm",        "TyycxForm",
+                                "TspglForm",        "TcwzhglForm"})
             QVERIFY2(HasWindowOpener(key), key);
         mainForm->N11Click(); // the super user opens the rights editor
         QVERIFY(ui.modals.contains("czszForm"));
