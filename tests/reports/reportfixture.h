@@ -239,18 +239,7 @@ inline QStringList shown(Dataset *ds, const QString &field) {
 
 // Rows of a statement, each as its columns joined by "|" (numbers in shortest form).
 inline QStringList rows(TestDatabase &db, const QString &sql) {
-    Dataset q(db.connection());
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cells << q.fields(i).asString();
-        out << cells.join("|");
-    }
-    q.close();
-    return out;
+    return db.rows(sql);
 }
 
 // An operator holding only the named rights of the business queries.

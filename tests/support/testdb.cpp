@@ -2,6 +2,7 @@
 
 #include "core/norviDM.h"
 #include "core/schema.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/guard.h"
 
 #include <QDir>
@@ -45,6 +46,21 @@ int TestDatabase::exec(const QString &sql, const QVariantMap &params) const {
 
 QVariant TestDatabase::scalar(const QString &sql, const QVariantMap &params) const {
     return connection()->scalar(sql, params);
+}
+
+QStringList TestDatabase::rows(const QString &sql) const {
+    Dataset q(connection());
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (q.first(); !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cells << q.fields(i).asString();
+        out << cells.join("|");
+    }
+    q.close();
+    return out;
 }
 
 FileReader::FileReader(const QString &path) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantMap>
 
@@ -23,6 +24,9 @@ public:
     // Runs SQL straight on the connection, for fixtures and checks.
     int exec(const QString &sql, const QVariantMap &params = {}) const;
     QVariant scalar(const QString &sql, const QVariantMap &params = {}) const;
+
+    // Rows of a statement, each as its columns joined by "|" (numbers in shortest form).
+    QStringList rows(const QString &sql) const;
 
 private:
     QTemporaryDir m_dir;
