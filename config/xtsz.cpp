@@ -70,9 +70,8 @@ int WholeNumberText(const QString &text, int blank) {
 double NumberText(const QString &text, double blank) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return blank;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("“%1”不是有效的数值。").arg(t));
+    double v = 0;
+    if (!TryStrToFloat(t, v)) throw DbError(QStringLiteral("“%1”不是有效的数值。").arg(t));
     return v;
 }
 

@@ -35,9 +35,8 @@ double GoodsAveragePrice(double amount, double quantity) {
 }
 
 double LineNumber(const QString &text) {
-    bool ok = false;
-    const double v = text.trimmed().toDouble(&ok);
-    if (!ok) throw DbError("\"" + text + "\"不是有效的数字！");
+    double v = 0;
+    if (!TryStrToFloat(text, v)) throw DbError("\"" + text + "\"不是有效的数字！");
     return v;
 }
 

@@ -3,6 +3,7 @@
 #include "core/norviDM.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
+#include "platform/sys/format.h"
 
 #include <QHash>
 #include <QVector>
@@ -21,9 +22,8 @@ double roundEven(double x) {
 
 double number(const QVariant &v) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok) throw DbError("\"" + v.toString() + "\"不是有效的数字！");
+    double d = 0;
+    if (!TryStrToFloat(v.toString(), d)) throw DbError("\"" + v.toString() + "\"不是有效的数字！");
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include "core/norviDM.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/sys/format.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ bool ParseStockQuantity(const QVariant &quantity, double *q) {
     }
     const QString text = quantity.toString().trimmed();
     if (text == QLatin1String("---")) return false;
-    bool ok = false;
-    const double v = text.toDouble(&ok);
-    if (!ok) throw DbError(QStringLiteral("“%1”不是有效的数值。").arg(quantity.toString()));
+    double v = 0;
+    if (!TryStrToFloat(text, v)) throw DbError(QStringLiteral("“%1”不是有效的数值。").arg(quantity.toString()));
     *q = v;
     return true;
 }

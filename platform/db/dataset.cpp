@@ -83,9 +83,8 @@ QVariant storedForm(const QVariant &v, FieldType type) {
         return qlonglong(s.compare("true", Qt::CaseInsensitive) == 0 || s.toDouble() != 0 ? 1 : 0);
     }
     if ((type == FieldType::Float || type == FieldType::Integer) && v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok) return type == FieldType::Integer && d == qRound64(d) ? QVariant(qlonglong(d)) : QVariant(d);
+        double d = 0;
+        if (TryStrToFloat(v.toString(), d)) return type == FieldType::Integer && d == qRound64(d) ? QVariant(qlonglong(d)) : QVariant(d);
     }
     return v;
 }

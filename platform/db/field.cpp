@@ -94,9 +94,7 @@ QString cellText(const QVariant &v, FieldType type) {
 double toFloat(const QVariant &v) {
     if (!v.isValid() || v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        return ok ? d : 0;
+        return StrToFloatDef(v.toString(), 0);
     }
     return v.toDouble();
 }

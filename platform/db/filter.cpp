@@ -1,6 +1,7 @@
 #include "platform/db/filter.h"
 
 #include "platform/db/sqlvalue.h"
+#include "platform/sys/format.h"
 
 #include <QDateTime>
 
@@ -40,10 +41,7 @@ static bool asNumber(const QVariant &v, double *out) {
         *out = v.toDouble();
         return true;
     default: {
-        bool ok = false;
-        const double d = v.toString().trimmed().toDouble(&ok);
-        if (ok) *out = d;
-        return ok;
+        return TryStrToFloat(v.toString(), *out);
     }
     }
 }

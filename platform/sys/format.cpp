@@ -1,5 +1,7 @@
 #include "platform/sys/format.h"
 
+#include "platform/db/dberror.h"
+
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -171,10 +173,48 @@ QString FormatDateTime(const QString &pattern, const QDateTime &dt) {
     return out;
 }
 
-double StrToFloatDef(const QString &text, double fallback) {
+bool TryStrToFloat(const QString &text, double &value) {
+    const QString t = text.trimmed();
+    int i = 0;
+    const int n = int(t.size());
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (t[i] >= u'0' && t[i] <= u'9') {
+            ++digits;
+        } else if (t[i] == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return false;
+    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
+        ++i;
+        if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+        const int start = i;
+        while (i < n && t[i] >= u'0' && t[i] <= u'9')
+            ++i;
+        if (i == start) return false;
+    }
+    if (i != n) return false;
     bool ok = false;
-    const double d = text.trimmed().toDouble(&ok);
-    return ok ? d : fallback;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return false;
+    value = d;
+    return true;
+}
+
+double StrToFloat(const QString &text) {
+    double d = 0;
+    if (!TryStrToFloat(text, d)) throw DbError(QStringLiteral("“%1”不是有效的数值。").arg(text.trimmed()));
+    return d;
+}
+
+double StrToFloatDef(const QString &text, double fallback) {
+    double d = 0;
+    return TryStrToFloat(text, d) ? d : fallback;
 }
 
 double RoundCents(double x) {

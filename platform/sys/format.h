@@ -9,6 +9,12 @@ QString FormatFloat(const QString &pattern, double x);
 QString FloatToStr(double x);
 // Patterns such as "yyyy-mm-dd hh:nn:ss", "mm-dd hh:nn", "yyyymmdd", "yymmdd".
 QString FormatDateTime(const QString &pattern, const QDateTime &dt);
+// The one rule for text that becomes a number: blanks around it, an optional sign, digits with at
+// most one point and at least one digit, an optional exponent, and a finite result. ".", "-",
+// "nan", "inf" and "1e999" are no numbers.
+bool TryStrToFloat(const QString &text, double &value);
+// Text to number; text that is no number throws DbError("“text”不是有效的数值。").
+double StrToFloat(const QString &text);
 // Text to number; empty or invalid text is `fallback`.
 double StrToFloatDef(const QString &text, double fallback = 0);
 

@@ -5,8 +5,12 @@
 
 CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    InstallAmountKeyFilter(this);
-    setText(FormatFloat(QStringLiteral("0.00"), 0));
+    InstallSignedAmountKeyFilter(this);
+    // Any text not put in by the box itself (typed, pasted, or set by a caller) is the new value.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &t) {
+        if (!m_showing) m_value = StrToFloatDef(t.trimmed(), 0);
+    });
+    display(FormatFloat(QStringLiteral("0.00"), 0));
     connect(this, &QLineEdit::editingFinished, this, [this] {
         reformat();
         Q_EMIT valueChanged(value());
@@ -14,11 +18,12 @@ CurrencyEdit::CurrencyEdit(QWidget *parent) : QLineEdit(parent) {
 }
 
 double CurrencyEdit::value() const {
-    return StrToFloatDef(text().trimmed(), 0);
+    return m_value;
 }
 
 void CurrencyEdit::setValue(double v) {
-    setText(FormatFloat(QStringLiteral("0.00"), v));
+    m_value = v;
+    display(FormatFloat(QStringLiteral("0.00"), v));
     Q_EMIT valueChanged(value());
 }
 
@@ -28,6 +33,12 @@ void CurrencyEdit::focusOutEvent(QFocusEvent *e) {
 }
 
 void CurrencyEdit::reformat() {
-    const QString shown = FormatFloat(QStringLiteral("0.00"), value());
-    if (shown != text()) setText(shown);
+    display(FormatFloat(QStringLiteral("0.00"), m_value));
+}
+
+void CurrencyEdit::display(const QString &text) {
+    if (text == this->text()) return;
+    m_showing = true;
+    setText(text);
+    m_showing = false;
 }

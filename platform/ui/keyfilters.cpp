@@ -11,20 +11,21 @@
 
 namespace {
 
-enum class NumberKind { Amount, WholeNumber };
+enum class NumberKind { Amount, SignedAmount, WholeNumber };
 
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// Text made only of the characters the box allows. A leading minus is tolerated so that a
-// negative value put there by the program can still be edited; it cannot be typed.
+// Text made only of the characters the box allows. A leading minus is tolerated in every box so
+// that a negative value put there by the program can still be edited; only a signed amount box
+// lets it be typed.
 bool allowedText(const QString &s, NumberKind kind) {
     int i = s.startsWith(u'-') ? 1 : 0;
     bool point = false;
     for (; i < s.size(); ++i) {
         if (isDigit(s[i])) continue;
-        if (kind == NumberKind::Amount && s[i] == u'.' && !point) {
+        if (kind != NumberKind::WholeNumber && s[i] == u'.' && !point) {
             point = true;
             continue;
         }
@@ -63,13 +64,26 @@ public:
             return false; // Backspace, Delete, arrows, Home, End, Tab, Enter, Esc
         for (QChar c : t) {
             if (isDigit(c)) continue;
-            if (m_kind == NumberKind::Amount && c == u'.' && !hasPointOutsideSelection()) continue;
+            if (m_kind != NumberKind::WholeNumber && c == u'.' && !hasPointOutsideSelection()) continue;
+            if (m_kind == NumberKind::SignedAmount && c == u'-' && t.size() == 1 && minusFitsAtCursor())
+                continue;
             return true;
         }
         return false;
     }
 
 private:
+    // A minus goes only at the start, and only once.
+    bool minusFitsAtCursor() const {
+        QString s = m_edit->text();
+        int at = m_edit->cursorPosition();
+        if (m_edit->hasSelectedText()) {
+            at = m_edit->selectionStart();
+            s.remove(at, m_edit->selectedText().size());
+        }
+        return at == 0 && !s.startsWith(u'-');
+    }
+
     bool hasPointOutsideSelection() const {
         QString s = m_edit->text();
         if (m_edit->hasSelectedText()) s.remove(m_edit->selectionStart(), m_edit->selectedText().size());
@@ -124,6 +138,10 @@ private:
 
 void InstallAmountKeyFilter(QLineEdit *edit) {
     install(edit, NumberKind::Amount);
+}
+
+void InstallSignedAmountKeyFilter(QLineEdit *edit) {
+    install(edit, NumberKind::SignedAmount);
 }
 
 void InstallWholeNumberKeyFilter(QLineEdit *edit) {

@@ -6,6 +6,9 @@ class QWidget;
 // Amount, quantity and rate boxes: digits, one decimal point, Backspace and the editing and
 // navigation keys. Pasted or dropped text is held to the same characters.
 void InstallAmountKeyFilter(QLineEdit *edit);
+// Amount boxes that take a negative amount: as InstallAmountKeyFilter, and a minus typed at the
+// start of the box.
+void InstallSignedAmountKeyFilter(QLineEdit *edit);
 // Whole-number boxes: digits, Backspace and the editing and navigation keys.
 void InstallWholeNumberKeyFilter(QLineEdit *edit);
 

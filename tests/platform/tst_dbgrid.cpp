@@ -460,7 +460,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("value");
         QTest::newRow("whole") << 12.0 << "12.00" << 12.0;
-        QTest::newRow("half cent away from zero") << 1.125 << "1.13" << 1.13;
+        QTest::newRow("half cent shown away from zero, held as put in") << 1.125 << "1.13" << 1.125;
         QTest::newRow("zero") << 0.0 << "0.00" << 0.0;
         QTest::newRow("negative") << -3.5 << "-3.50" << -3.5;
     }
@@ -496,6 +496,48 @@ private Q_SLOTS:
         QVERIFY(changed.count() >= 1);
         e->clear();
         QCOMPARE(e->value(), 0.0);
+    }
+
+    // What is typed is the value, also once the box shows it at cents; a minus goes at the start.
+    void currencyEditTypedValue_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("value");
+        QTest::newRow("a tenth of a cent kept") << "0.125" << "0.13" << 0.125;
+        QTest::newRow("three-eighths") << "0.375" << "0.38" << 0.375;
+        QTest::newRow("minus") << "-5" << "-5.00" << -5.0;
+        QTest::newRow("minus with cents") << "-50.5" << "-50.50" << -50.5;
+        QTest::newRow("second minus dropped") << "--5" << "-5.00" << -5.0;
+        QTest::newRow("minus after a digit dropped") << "5-" << "5.00" << 5.0;
+        QTest::newRow("lone point") << "." << "0.00" << 0.0;
+        QTest::newRow("lone minus") << "-" << "0.00" << 0.0;
+    }
+    void currencyEditTypedValue() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, value);
+        QDialog dlg;
+        auto *e = new CurrencyEdit(&dlg);
+        auto *other = new QLineEdit(&dlg);
+        auto *lay = new QVBoxLayout(&dlg);
+        lay->addWidget(e);
+        lay->addWidget(other);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, typed);
+        other->setFocus();
+        QCOMPARE(e->text(), shown);
+        QCOMPARE(e->value(), value);
+        // Leaving the box again does not round what it holds.
+        e->setFocus();
+        other->setFocus();
+        QCOMPARE(e->value(), value);
+        // A caller's text is the value too.
+        e->setText("2.345");
+        QCOMPARE(e->value(), 2.345);
     }
 
     void dateEdit() {

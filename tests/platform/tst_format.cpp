@@ -1,3 +1,4 @@
+#include "platform/db/dberror.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
 #include "platform/sys/inifile.h"
@@ -61,6 +62,54 @@ private Q_SLOTS:
         QFETCH(double, want);
         QVERIFY(SameMoney(RoundCents(x), want));
         QCOMPARE(Cents(RoundCents(x)), Cents(want));
+    }
+
+    // One rule for every text that becomes a number: what is no number never passes as 0.
+    void strToFloat_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::addColumn<double>("value");
+        QTest::newRow("whole") << "15" << true << 15.0;
+        QTest::newRow("decimal") << "0.125" << true << 0.125;
+        QTest::newRow("blanks") << "  3.5 " << true << 3.5;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("trailing point") << "5." << true << 5.0;
+        QTest::newRow("minus") << "-5" << true << -5.0;
+        QTest::newRow("plus") << "+2" << true << 2.0;
+        QTest::newRow("exponent") << "1.5E2" << true << 150.0;
+        QTest::newRow("lone point") << "." << false << 0.0;
+        QTest::newRow("lone minus") << "-" << false << 0.0;
+        QTest::newRow("minus point") << "-." << false << 0.0;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("NaN") << "NaN" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("-infinity") << "-infinity" << false << 0.0;
+        QTest::newRow("overflow") << "1e999" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("bare exponent") << "1e" << false << 0.0;
+        QTest::newRow("hex") << "0x10" << false << 0.0;
+        QTest::newRow("text after") << "12abc" << false << 0.0;
+    }
+    void strToFloat() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QFETCH(double, value);
+        double d = -1;
+        QCOMPARE(TryStrToFloat(text, d), number);
+        if (number) {
+            QCOMPARE(d, value);
+            QCOMPARE(StrToFloat(text), value);
+        } else {
+            QCOMPARE(d, -1.0); // untouched
+            QCOMPARE(StrToFloatDef(text, 7), 7.0);
+            try {
+                StrToFloat(text);
+                QFAIL("no error");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), "“" + text.trimmed() + "”不是有效的数值。");
+            }
+        }
     }
 
     void sameMoney() {
