@@ -4,6 +4,7 @@
 #include "frontdesk/commission.h"
 #include "frontdesk/ygtc.h"
 #include "platform/db/connection.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/format.h"
 #include "platform/ui/guard.h"
@@ -23,7 +24,13 @@ TtcszForm::TtcszForm(QWidget *parent) : QDialog(parent) {
 
 void TtcszForm::BitBtn1Click() {
     if (Edit1->text().trimmed().isEmpty()) Edit1->setText("0");
-    const double share = RoundCents(StrToFloatDef(Edit1->text().trimmed(), 0));
+    double share = 0;
+    try {
+        share = RoundCents(StrToFloat(Edit1->text()));
+    } catch (const DbError &) {
+        Edit1->setFocus();
+        throw;
+    }
     if (!ShareFits(share, sytc)) {
         ShowMessage("员工的提成金额或比例不能超过该商品的剩余提成！", MsgIcon::Warning);
         Edit1->setFocus();

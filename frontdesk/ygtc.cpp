@@ -148,7 +148,7 @@ void TygtcForm::SpeedButton3Click() {
     CommissionLine line;
     line.lineId = bjbh;
     line.item = xmmc;
-    line.quantity = StrToFloatDef(Label10->text(), 0);
+    line.quantity = StrToFloat(Label10->text());
     line.unitPrice = xmdj;
     line.rate = dzbl;
     line.kind = tclb;

@@ -204,7 +204,7 @@ void TzjxfForm::BitBtn7Click() {
     rq.code = xmbm;
     rq.name = xmmc;
     rq.price = xmdj;
-    rq.quantity = StrToFloatDef(Edit2->text(), 0);
+    rq.quantity = StrToFloat(Edit2->text()); // text that is no number ends here, with nothing written
     rq.clerk = LoginForm ? LoginForm->czry : QString();
     rq.time = Now();
     AddedItem added;

@@ -35,9 +35,7 @@ double GoodsAveragePrice(double amount, double quantity) {
 }
 
 double LineNumber(const QString &text) {
-    double v = 0;
-    if (!TryStrToFloat(text, v)) throw DbError("\"" + text + "\"不是有效的数字！");
-    return v;
+    return StrToFloat(text);
 }
 
 QString NoCaseKey(const QString &text) {

@@ -14,7 +14,6 @@ TfyszForm::TfyszForm(QWidget *parent) : QDialog(parent) {
     setObjectName("fyszForm");
     // a fixed box with its close box only
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    InstallAmountKeyFilter(CurrencyEdit1);
     InstallEnterAsTab(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     connect(BitBtn2, &QPushButton::clicked, this, Guarded([this] { BitBtn2Click(); }));

@@ -1,7 +1,9 @@
 #include "stock/cgjhxgsp.h"
 
 #include "core/norviDM.h"
+#include "platform/db/dberror.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/format.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/keyfilters.h"
 #include "platform/ui/messages.h"
@@ -57,14 +59,14 @@ void TcgjhxgspForm::prepare(int mode, double price, const QString &quantityText,
 
 void TcgjhxgspForm::BitBtn1Click() {
     if (Edit1->text().isEmpty()) Edit1->setText("1");
-    bool ok = false;
-    const double quantity = Edit1->text().trimmed().toDouble(&ok);
-    if (!ok) {
+    double quantity = 0;
+    try {
+        quantity = StrToFloat(Edit1->text());
+    } catch (const DbError &) {
         // Nothing is written for a quantity that is no number; the operator corrects it here.
-        ShowMessage("“" + Edit1->text() + "”不是有效的商品数量！", MsgIcon::Error);
         Edit1->setFocus();
         Edit1->selectAll();
-        return;
+        throw;
     }
     const double price = CurrencyEdit1->value();
     const double amount = LineAmount(price, quantity);

@@ -22,9 +22,7 @@ double roundEven(double x) {
 
 double number(const QVariant &v) {
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::LongLong) return v.toDouble();
-    double d = 0;
-    if (!TryStrToFloat(v.toString(), d)) throw DbError("\"" + v.toString() + "\"不是有效的数字！");
-    return d;
+    return StrToFloat(v.toString());
 }
 
 QString noCase(const QString &text) {

@@ -231,7 +231,11 @@ private Q_SLOTS:
         TestUiScript ui;
         tpszForm->prepareAdd();
         pick("101");
-        fillHead("T2", "退款餐", -5);
+        fillHead("T2", "退款餐", 0);
+        // typed as the operator types it, minus first
+        tpszForm->CurrencyEdit1->selectAll();
+        QTest::keyClicks(tpszForm->CurrencyEdit1, "-5");
+        QCOMPARE(tpszForm->CurrencyEdit1->text(), QString("-5"));
         tpszForm->BitBtn2->click();
         QVERIFY(ui.messages.isEmpty());
         QCOMPARE(db->scalar("select [预售单价] from [商品信息] where [项目编码]='T2'").toDouble(), -5.0);

@@ -9,6 +9,7 @@
 #include "platform/report/reportpainter.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/password.h"
+#include "platform/ui/currencyedit.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
@@ -190,13 +191,15 @@ private Q_SLOTS:
         makeWindows();
         TestUiScript ui;
         OpenHandoverWindow();
-        if (box == 1) {
-            hbdlForm->CurrencyEdit1->setText(typed);
+        // typed key by key, as the operator does: the minus reaches the box
+        CurrencyEdit *edit = box == 1 ? hbdlForm->CurrencyEdit1 : hbdlForm->CurrencyEdit2;
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QCOMPARE(edit->text(), typed);
+        if (box == 1)
             hbdlForm->CurrencyEdit1Exit();
-        } else {
-            hbdlForm->CurrencyEdit2->setText(typed);
+        else
             hbdlForm->CurrencyEdit2Exit();
-        }
         QCOMPARE(ui.lastText(), message);
         if (!message.isEmpty()) {
             QCOMPARE(ui.messages.size(), 1);

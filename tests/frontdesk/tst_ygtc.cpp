@@ -239,6 +239,33 @@ private Q_SLOTS:
         QCOMPARE(waiters(id), QString("王五 赵六 "));
     }
 
+    // A share that is no number gets the conversion error; nothing is given and the dialog stays.
+    void shareThatIsNoNumber() {
+        TestUiScript ui;
+        addWithSplit(ui, "D01", "2", [&] {
+            const QString before = DatabaseDump(db->connection());
+            QString shown;
+            ui.onModal["tcszForm"] = [&](QDialog *) {
+                tcszForm->setResult(QDialog::Rejected);
+                tcszForm->Edit1->setText(".");
+                tcszForm->BitBtn1->click();
+                shown = tcszForm->Edit1->text();
+                return tcszForm->result();
+            };
+            QVERIFY(norviDMForm->ADODS_syyg->locate("员工姓名", "王五"));
+            ygtcForm->SpeedButton1->click();
+            QCOMPARE(ui.texts(), QStringList{"“.”不是有效的数值。"});
+            QCOMPARE(shown, QString("."));
+            QCOMPARE(tcszForm->result(), int(QDialog::Rejected));
+            QCOMPARE(DatabaseDump(db->connection()), before);
+            QCOMPARE(ygtcForm->sytc, 5.0);
+            QCOMPARE(column(norviDMForm->ADODS_syyg, 0), QStringList({"王五", "赵六", "孙七"}));
+            ygtcForm->SpeedButton3->click();
+        });
+        QCOMPARE(rows(), QStringList());
+        QCOMPARE(waiters(zjxfForm->lastAdded.lineId), QString("*"));
+    }
+
     void giveIsAllOrNothing() {
         TestUiScript ui;
         addWithSplit(ui, "D01", "2", [&] {

@@ -293,6 +293,26 @@ private Q_SLOTS:
         QVERIFY(OpenReportPreviews().isEmpty());
     }
 
+    // A quantity that is no number gets the conversion error and nothing is written.
+    void quantityThatIsNoNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lone point") << ".";
+        QTest::newRow("two points") << "1.2.";
+    }
+    void quantityThatIsNoNumber() {
+        QFETCH(QString, typed);
+        TestUiScript ui;
+        zjxfForm->prepare("A1");
+        const QString before = DatabaseDump(db->connection());
+        add("D01", typed);
+        QCOMPARE(ui.texts(), QStringList{"“" + typed + "”不是有效的数值。"});
+        QVERIFY(ui.messages.last().dbError);
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(zjxfForm->Edit2->text(), typed);
+        QCOMPARE(norviDMForm->ADOQ_gkxf->recordCount(), 2);
+        QVERIFY(ui.modals.isEmpty()); // no commission split either
+    }
+
     void search_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("codes");

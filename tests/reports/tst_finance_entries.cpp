@@ -52,7 +52,10 @@ class TestFinanceEntries : public QObject {
                  const QString &handler, const QString &remark, int *result = nullptr) {
         ui->onModal[name] = [=](QDialog *) {
             form->ComboBox1->setCurrentText(item);
-            form->CurrencyEdit1->setText(amount);
+            // typed key by key, so the box's own key rule applies
+            form->CurrencyEdit1->selectAll();
+            if (amount.isEmpty()) form->CurrencyEdit1->clear();
+            QTest::keyClicks(form->CurrencyEdit1, amount);
             form->ComboBox2->setCurrentText(handler);
             form->Edit1->setText(remark);
             form->setResult(-1);
@@ -122,29 +125,44 @@ private Q_SLOTS:
     void save_data() {
         QTest::addColumn<bool>("expense");
         QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("summaryRow");
         QTest::newRow("expense stored negative")
             << true << "杂费"
+            << "35.5"
             << "2026-12-22 00:00:00|杂费|费用|-35.50|张三|超级用户|电费补缴"
             << "杂费|-35.50";
         QTest::newRow("income stored as typed")
             << false << "场地租金"
+            << "35.5"
             << "2026-12-22 00:00:00|场地租金|收入|35.50|张三|超级用户|电费补缴"
             << "场地租金|115.50";
+        // a negative entry takes a booked one back
+        QTest::newRow("negative expense")
+            << true << "杂费"
+            << "-35.5"
+            << "2026-12-22 00:00:00|杂费|费用|35.50|张三|超级用户|电费补缴"
+            << "杂费|35.50";
+        QTest::newRow("negative income")
+            << false << "场地租金"
+            << "-35.5"
+            << "2026-12-22 00:00:00|场地租金|收入|-35.50|张三|超级用户|电费补缴"
+            << "场地租金|44.50";
     }
     // The entry is stored for today by the current operator; the summary is rebuilt for the
     // period with every type, whatever type it listed before.
     void save() {
         QFETCH(bool, expense);
         QFETCH(QString, item);
+        QFETCH(QString, amount);
         w()->ComboBox1->setCurrentText("收入");
         int result = -1;
         if (expense) {
-            onEntry(fyszForm, "fyszForm", item, "35.5", "张三", "  电费补缴 ", &result);
+            onEntry(fyszForm, "fyszForm", item, amount, "张三", "  电费补缴 ", &result);
             w()->SpeedButton1->click();
         } else {
-            onEntry(srszForm, "srszForm", item, "35.5", "张三", "  电费补缴 ", &result);
+            onEntry(srszForm, "srszForm", item, amount, "张三", "  电费补缴 ", &result);
             w()->SpeedButton2->click();
         }
         QCOMPARE(result, int(QDialog::Accepted));

@@ -203,6 +203,35 @@ private Q_SLOTS:
         QVERIFY(ui.messages.isEmpty());
     }
 
+    // A negative payment or receipt, typed with its minus, is booked as typed: the way to take one back.
+    void negativeAmountsAreBookedAsTyped_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<bool>("payment");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("want");
+        QTest::newRow("payment") << "JH202603100001" << true << "已付帐款" << -20.0;
+        QTest::newRow("receipt") << "TH202603100001" << false << "已收帐款" << -50.0;
+    }
+    void negativeAmountsAreBookedAsTyped() {
+        QFETCH(QString, number);
+        QFETCH(bool, payment);
+        QFETCH(QString, column);
+        QFETCH(double, want);
+        TestUiScript ui;
+        OpenDocumentQuery();
+        QVERIFY(headers()->locate("单号", number));
+        ui.onModal["yfysForm"] = modal([] {
+            yfysForm->CurrencyEdit1->selectAll();
+            QTest::keyClicks(yfysForm->CurrencyEdit1, "-50");
+            QCOMPARE(yfysForm->CurrencyEdit1->text(), QString("-50"));
+            yfysForm->BitBtn1->click();
+        });
+        (payment ? djcxForm->BitBtn3 : djcxForm->BitBtn4)->click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(stored(number, column), want);
+        QCOMPARE(headers()->fieldByName(column).asFloat(), want);
+    }
+
     void partsThatAddUpSettleAtCents() {
         TestUiScript ui;
         OpenDocumentQuery();

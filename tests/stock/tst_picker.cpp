@@ -1,6 +1,8 @@
 #include "tests/stock/tst_stockfixture.h"
 #include "platform/db/faulthook.h"
 #include "tests/support/allornothing.h"
+#include "platform/sys/format.h"
+#include "stock/stockdoc.h"
 
 // The goods picker and the line dialog: what they offer, what follows the row in hand, the search,
 // the quantity check and what reaches the document.
@@ -183,7 +185,7 @@ private Q_SLOTS:
             QCOMPARE(basket()->value(0, 5).toDouble(), 2.5 * quantity);
             QCOMPARE(basket()->value(0, 6).toDateTime(), kStockNow);
         } else {
-            QCOMPARE(ui.texts(), QStringList{"“" + typed + "”不是有效的商品数量！"});
+            QCOMPARE(ui.texts(), QStringList{"“" + typed + "”不是有效的数值。"});
             QCOMPARE(ui.lastIcon(), MsgIcon::Error);
             QVERIFY(basket()->isEmpty());
         }
@@ -199,7 +201,7 @@ private Q_SLOTS:
             QVERIFY(cgjhxgspForm->result() != QDialog::Accepted);
         });
         cgjhForm->BitBtn2->click();
-        QCOMPARE(ui.texts(), QStringList{"“-”不是有效的商品数量！"});
+        QCOMPARE(ui.texts(), QStringList{"“-”不是有效的数值。"});
         QCOMPARE(docLines()->value(0, 4).toDouble(), quantity);
     }
 
@@ -214,6 +216,64 @@ private Q_SLOTS:
             QCoreApplication::sendEvent(e, &out);
             QCOMPARE(e->text(), QString("1"));
         }
+    }
+
+    // The price goes on as it was put in or typed, though the box shows it at cents; only the line
+    // amount is rounded, half to even.
+    void priceGoesOnUnchanged_data() {
+        QTest::addColumn<QString>("typed"); // empty: the goods' cost as the list puts it in hand
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("cost 0.125") << QString() << 0.125 << "1" << 0.125 << 0.12;
+        QTest::newRow("cost 0.375") << QString() << 0.375 << "1" << 0.375 << 0.38;
+        QTest::newRow("cost 0.125 four times") << QString() << 0.125 << "4" << 0.125 << 0.5;
+        QTest::newRow("typed 0.125") << "0.125" << 2.5 << "1" << 0.125 << 0.12;
+        QTest::newRow("typed 0.375 × 3") << "0.375" << 2.5 << "3" << 0.375 << 1.12;
+        QTest::newRow("typed negative") << "-5" << 2.5 << "2" << -5.0 << -10.0;
+        QTest::newRow("typed negative fraction") << "-0.125" << 2.5 << "1" << -0.125 << -0.12;
+    }
+    void priceGoesOnUnchanged() {
+        QFETCH(QString, typed);
+        QFETCH(double, cost);
+        QFETCH(QString, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        db->exec("update [商品信息] set [单位成本]=:k where [项目编码]='A'", {{"k", cost}});
+        TestUiScript ui;
+        openFromPurchase();
+        QCOMPARE(cgjhzjspForm->CurrencyEdit1->text(), FormatFloat("0.00", cost));
+        cgjhzjspForm->Edit2->setText(quantity);
+        ui.onModal["cgjhxgspForm"] = modal([&] {
+            CurrencyEdit *box = cgjhxgspForm->CurrencyEdit1;
+            if (!typed.isEmpty()) {
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, typed);
+                QCOMPARE(box->text(), typed);
+            }
+            cgjhxgspForm->BitBtn1->click();
+        });
+        cgjhzjspForm->BitBtn1->click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(basket()->recordCount(), 1);
+        QCOMPARE(basket()->value(0, 3).toDouble(), price);
+        QCOMPARE(basket()->value(0, 5).toDouble(), amount);
+        cgjhzjspForm->BitBtn2->click();
+        QCOMPARE(docLines()->fieldByName("单价").asFloat(), price);
+        QCOMPARE(docLines()->fieldByName("金额").asFloat(), amount);
+        QCOMPARE(cgjhForm->CurrencyEdit1->value(), amount);
+
+        // changing the line keeps the price as it stands, too
+        ui.onModal["cgjhxgspForm"] = modal([] {
+            cgjhxgspForm->Edit1->setText("2");
+            cgjhxgspForm->BitBtn1->click();
+        });
+        cgjhForm->BitBtn2->click();
+        QCOMPARE(docLines()->fieldByName("单价").asFloat(), price);
+        QCOMPARE(docLines()->fieldByName("金额").asFloat(), LineAmount(price, 2));
+        QCOMPARE(cgjhForm->CurrencyEdit1->value(), LineAmount(price, 2));
     }
 
     // The basket joins the document in the order taken; its total raises the purchase's payable.

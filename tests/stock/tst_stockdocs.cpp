@@ -205,6 +205,20 @@ private Q_SLOTS:
         QCOMPARE(db->scalar("select [应付帐款]=12.8 and [已付帐款]=0.3 from [单据汇总]").toInt(), 1);
     }
 
+    // A paid amount typed with its minus is stored as typed.
+    void negativePaidIsStoredAsTyped() {
+        TestUiScript ui;
+        cgjhForm->prepareNew();
+        PickLines(ui, cgjhForm, cgjhForm->BitBtn1, {{"A", "2"}});
+        cgjhForm->CurrencyEdit2->selectAll();
+        QTest::keyClicks(cgjhForm->CurrencyEdit2, "-5");
+        QCOMPARE(cgjhForm->CurrencyEdit2->text(), QString("-5"));
+        cgjhForm->BitBtn5->click();
+        QCOMPARE(cgjhForm->result(), int(QDialog::Accepted));
+        QCOMPARE(db->scalar("select [应付帐款]||'|'||[已付帐款] from [单据汇总]").toString(),
+                 QString("5.0|-5.0"));
+    }
+
     void refusals_data() {
         QTest::addColumn<QString>("form");
         QTest::addColumn<bool>("withLines");
