@@ -199,6 +199,20 @@ private Q_SLOTS:
         QCOMPARE(basket().size(), 1);
     }
 
+    // A member deleted while the window was open has no points to spend: nothing is written.
+    void memberGoneMeanwhile() {
+        TestUiScript ui;
+        openOn("1001");
+        add("A1", "1");
+        db->exec("delete from [会员信息]");
+        const QString before = DatabaseDump(db->connection());
+        xzdhspForm->setResult(0);
+        xzdhspForm->BitBtn3->click();
+        QCOMPARE(ui.texts(), QStringList({"确定兑换商品吗？", "该会员不存在，不能兑换商品！"}));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(xzdhspForm->result(), int(QDialog::Rejected));
+    }
+
     void saveAllOrNothing() {
         TestUiScript ui;
         openOn("1001");
