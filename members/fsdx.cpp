@@ -238,9 +238,9 @@ void TfsdxForm::BitBtn2Click() {
     }
     const SmsLoginState s = CurrentSmsLoginState();
     WaitCursor wait; // the request blocks until the gateway answers or the time is up
-    const SmsReply reply = ReadSmsReply(
-        SmsGatewayPost(s.wgdz, SmsSendListLine(s.yhzh, mainForm ? mainForm->yhmm : QString(),
-                                               NumberBoxLines(Memo1->toPlainText()), Memo2->toPlainText())));
+    const SmsReply reply = ReadSmsReply(SmsGatewayExchange(
+        s.wgdz, SmsSendListLine(s.yhzh, mainForm ? mainForm->yhmm : QString(),
+                                NumberBoxLines(Memo1->toPlainText()), Memo2->toPlainText())));
     wait.restore();
     if (!reply.wellFormed) {
         ShowDbError(kBadReply);

@@ -18,6 +18,10 @@
 
 ThyczForm *hyczForm = nullptr;
 
+namespace {
+const QString kNoMemberToTopUp = QStringLiteral("该会员不存在，不能充值！");
+}
+
 ThyczForm::ThyczForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("hyczForm");
@@ -76,20 +80,34 @@ void ThyczForm::BitBtn1Click() {
     PostAndShow([&] { r = PostTopUp(number, name, paid, credited, operatorName); },
                 [&] {
                     // From the checkout the members window is not open: nothing of it to show.
-                    if (!hyglForm || czms != 1) return;
+                    if (!hyglForm || czms != 1 || r.outcome != TopUpOutcome::Done) return;
                     hyglForm->reopenMembers(number);
                     hyglForm->showToday(4);
                 });
+    switch (r.outcome) {
+    case TopUpOutcome::NoMember:
+        ShowMessage(kNoMemberToTopUp, MsgIcon::Warning);
+        reject();
+        return;
+    case TopUpOutcome::NegativeBalance:
+        Label9->setText(FormatFloat("0.00", r.newBalance));
+        ShowMessage("充值后卡内总金额不能小于零！", MsgIcon::Warning);
+        CurrencyEdit1->setFocus();
+        return;
+    case TopUpOutcome::Done:
+        break;
+    }
     stored = true;
     newBalance = r.newBalance;
 
+    // Nothing from here on reads the database: the slip and the text have what they need.
     ShowMessage("充值成功！当前卡内总金额为：" + FormatFloat("0.00", r.newBalance), MsgIcon::Warning);
     // Closed before the slip shows: the slip belongs to the window underneath, which stays open;
     // owned by this dialog it would sit behind that window and take no clicks.
     accept();
     hyczreportForm->Fill(number, name, Now(), paid, credited, r.newBalance, operatorName);
     hyczreportForm->QuickRep1Preview();
-    if (textOn) SendTopUpSms(number, name, credited);
+    if (textOn) SendTopUpSms(r.phone, number, name, credited);
 }
 
 void ThyczForm::BitBtn2Click() {
@@ -113,6 +131,11 @@ double OpenCheckoutTopUp(const QString &memberNo) {
     if (!hyczForm) hyczForm = new ThyczForm;
     if (!hyczreportForm) hyczreportForm = new ThyczreportForm;
     const MemberRow m = ReadMember(memberNo.trimmed());
+    // A credit bill outlives its member; their card is gone with them.
+    if (!m.found) {
+        ShowMessage(kNoMemberToTopUp, MsgIcon::Warning);
+        return -1;
+    }
     hyczForm->prepare(2, memberNo.trimmed(), m.name, FormatFloat("0.00", m.balance));
     ShowModal(hyczForm);
     return hyczForm->stored ? hyczForm->newBalance : -1;

@@ -46,9 +46,8 @@ void ThyzzForm::BitBtn1Click() {
         return;
     }
     const double amount = RoundCents(CurrencyEdit1->value());
-    // Nothing, or less than nothing, is no transfer: a negative one would debit the receiver,
-    // whose password nobody asked for.
-    if (Cents(amount) <= 0) {
+    // A negative amount passes: it moves money from the receiver to the sender.
+    if (Cents(amount) == 0) {
         ShowMessage("请输入转帐金额！", MsgIcon::Warning);
         CurrencyEdit1->setFocus();
         return;
@@ -71,17 +70,21 @@ void ThyzzForm::BitBtn1Click() {
     }
     if (!AskOkCancel("确定转帐吗？")) return;
     const QString operatorName = LoginForm ? LoginForm->czry : QString();
+    const QString receiverName = Edit3->text().trimmed();
     TransferResult r;
-    PostAndShow(
-        [&] { r = PostTransfer(sender.number, receiverNo, Edit3->text().trimmed(), amount, operatorName); },
-        [&] {
-            if (!hyglForm || r.outcome != TransferOutcome::Done) return;
-            hyglForm->showToday(3);
-            hyglForm->reopenMembers(sender.number);
-        });
+    PostAndShow([&] { r = PostTransfer(sender.number, receiverNo, receiverName, amount, operatorName); },
+                [&] {
+                    if (!hyglForm || r.outcome != TransferOutcome::Done) return;
+                    hyglForm->showToday(3);
+                    hyglForm->reopenMembers(sender.number);
+                });
     switch (r.outcome) {
     case TransferOutcome::NoSender:
     case TransferOutcome::NoReceiver:
+        return;
+    case TransferOutcome::SameMember:
+        ShowMessage("接收转帐的编号不能和转帐编号相同！", MsgIcon::Warning);
+        Edit2->setFocus();
         return;
     case TransferOutcome::ReceiverNotStoredValue:
         ShowMessage("接收编号非储值卡，不能接收转帐！", MsgIcon::Warning);
@@ -92,20 +95,26 @@ void ThyzzForm::BitBtn1Click() {
         ShowMessage("转帐金额不能大于转帐余额！", MsgIcon::Warning);
         CurrencyEdit1->setFocus();
         return;
+    case TransferOutcome::ReceiverInsufficient:
+        ShowMessage("接收转帐人的储值卡余额不足，不能转帐！", MsgIcon::Warning);
+        CurrencyEdit1->setFocus();
+        return;
     case TransferOutcome::Done:
         break;
     }
     ShowMessage("会员转帐成功！", MsgIcon::Warning);
-    // Both cards hear of it, through the same switch as a top-up; texts never undo the transfer.
+    // Both cards hear of it, through the same switch as a top-up; texts never undo the transfer. The
+    // phones were read with the transfer: nothing after it reads the database.
     if (mainForm && mainForm->czdx && mainForm->dlzt == QStringLiteral("已登录")) {
         const QDateTime now = Now();
         const QString when =
             QString("%1月%2日 %3").arg(now.date().month()).arg(now.date().day()).arg(now.toString("hh:mm"));
-        const QString sign = "元【" + mainForm->dxqm + "】";
-        SendMemberSms(sender.phone, "会员：" + sender.name + "(" + sender.number + ")于" + when + "转出￥" +
-                                        FormatFloat("0.00", amount) + sign);
-        SendMemberSms(MemberPhone(receiverNo), "会员：" + Edit3->text().trimmed() + "(" + receiverNo + ")于" +
-                                                   when + "转入￥" + FormatFloat("0.00", amount) + sign);
+        auto text = [&](const QString &name, const QString &number, double change) {
+            return "会员：" + name + "(" + number + ")于" + when + (change < 0 ? "转出￥" : "转入￥") +
+                   FormatFloat("0.00", qAbs(change)) + "元【" + mainForm->dxqm + "】";
+        };
+        SendMemberSms(r.senderPhone, text(r.senderName, sender.number, -amount));
+        SendMemberSms(r.receiverPhone, text(receiverName, receiverNo, amount));
     }
     accept();
 }

@@ -74,8 +74,17 @@ TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double
     TopUpResult r;
     Transaction tx(norviDMForm->mainADOC);
     const MemberRow m = ReadMember(memberNo);
+    if (!m.found) {
+        r.outcome = TopUpOutcome::NoMember;
+        return r;
+    }
     r.phone = m.phone;
     r.newBalance = BalanceAfter(m.balance, credited);
+    if (Cents(r.newBalance) < 0) {
+        r.outcome = TopUpOutcome::NegativeBalance;
+        r.newBalance = m.balance;
+        return r;
+    }
     setBalance(memberNo, r.newBalance);
 
     const QDateTime now = Now();
@@ -139,21 +148,36 @@ TransferResult PostTransfer(const QString &senderNo, const QString &receiverNo, 
         r.outcome = TransferOutcome::NoReceiver;
         return r;
     }
+    // Both read by their key: the same stored number is the same card, whatever was typed. Writing
+    // both balances of one card would keep only the receiver's.
+    if (receiver.number == sender.number) {
+        r.outcome = TransferOutcome::SameMember;
+        return r;
+    }
     if (receiver.cardType != kStoredValueCard) {
         r.outcome = TransferOutcome::ReceiverNotStoredValue;
         return r;
     }
-    // The balance as stored now decides, not the one the dialog showed.
+    // The balances as stored now decide, not the one the dialog showed.
+    r.senderBalance = BalanceAfter(sender.balance, -amount);
+    r.receiverBalance = BalanceAfter(receiver.balance, amount);
     if (Cents(amount) > Cents(sender.balance)) {
         r.outcome = TransferOutcome::Insufficient;
         r.senderBalance = sender.balance;
         return r;
     }
+    if (Cents(r.receiverBalance) < 0) {
+        r.outcome = TransferOutcome::ReceiverInsufficient;
+        r.senderBalance = sender.balance;
+        r.receiverBalance = receiver.balance;
+        return r;
+    }
+    r.senderName = sender.name;
+    r.senderPhone = sender.phone;
+    r.receiverPhone = receiver.phone;
     const QDateTime now = Now();
     insertTransferRow(sender.number, sender.name, "转出", -amount, now, operatorName);
     insertTransferRow(receiver.number, receiverName, "转入", amount, now, operatorName);
-    r.senderBalance = BalanceAfter(sender.balance, -amount);
-    r.receiverBalance = BalanceAfter(receiver.balance, amount);
     setBalance(sender.number, r.senderBalance);
     setBalance(receiver.number, r.receiverBalance);
     tx.commit();
@@ -186,7 +210,7 @@ void DeleteMember(const QString &number) {
     tx.commit();
 }
 
-RedeemResult PostRedemption(const QString &memberNo, const QString &memberName, qint64 openingPoints,
+RedeemResult PostRedemption(const QString &memberNo, const QString &memberName,
                             const QList<RedeemLine> &basket) {
     RedeemResult r;
     qint64 total = 0;
@@ -194,7 +218,11 @@ RedeemResult PostRedemption(const QString &memberNo, const QString &memberName, 
         total += l.points;
     Transaction tx(norviDMForm->mainADOC);
     const MemberRow m = ReadMember(memberNo);
-    qint64 points = m.found ? m.points : openingPoints;
+    if (!m.found) {
+        r.outcome = RedeemOutcome::NoMember;
+        return r;
+    }
+    qint64 points = m.points;
     if (points < total) {
         r.outcome = RedeemOutcome::NotEnoughPoints;
         r.pointsLeft = points;

@@ -18,9 +18,12 @@ struct MemberRow {
 MemberRow ReadMember(const QString &number);
 
 // A stored-value top-up: the card's balance, the top-up row, a "ZD" counter row and the top-up bill
-// ("充值卡充值"). Amounts go in at cents; the new balance is the stored balance + credited.
+// ("充值卡充值"). Amounts go in at cents; the new balance is the stored balance + credited. Nothing
+// is written for a member that does not exist, nor when the card would end below zero.
+enum class TopUpOutcome { Done, NoMember, NegativeBalance };
 struct TopUpResult {
-    double newBalance = 0;
+    TopUpOutcome outcome = TopUpOutcome::Done;
+    double newBalance = 0; // when refused for a negative balance: the stored one
     QString billNo;
     QString phone;
 };
@@ -28,11 +31,22 @@ TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double
                       const QString &operatorName);
 
 // A transfer of `amount` from one stored-value card to another: two transfer rows and both balances.
-enum class TransferOutcome { Done, NoSender, NoReceiver, ReceiverNotStoredValue, Insufficient };
+// A negative amount moves money from the receiver to the sender; neither card may end below zero.
+// A card never transfers to itself.
+enum class TransferOutcome {
+    Done,
+    NoSender,
+    NoReceiver,
+    SameMember,
+    ReceiverNotStoredValue,
+    Insufficient,
+    ReceiverInsufficient
+};
 struct TransferResult {
     TransferOutcome outcome = TransferOutcome::Done;
     double senderBalance = 0;
     double receiverBalance = 0;
+    QString senderName, senderPhone, receiverPhone; // as stored when the transfer was made
 };
 TransferResult PostTransfer(const QString &senderNo, const QString &receiverNo, const QString &receiverName,
                             double amount, const QString &operatorName);
@@ -51,14 +65,14 @@ struct RedeemLine {
     qint64 quantity = 0;
     qint64 points = 0; // the line's points
 };
-enum class RedeemOutcome { Done, NotEnoughPoints };
+enum class RedeemOutcome { Done, NotEnoughPoints, NoMember };
 struct RedeemResult {
     RedeemOutcome outcome = RedeemOutcome::Done;
     qint64 pointsLeft = 0;
 };
-// `openingPoints` are the points the window showed; the member's stored points decide when the
-// member exists.
-RedeemResult PostRedemption(const QString &memberNo, const QString &memberName, qint64 openingPoints,
+// The member's stored points decide, not those the window showed. Nothing is written for a member
+// that does not exist.
+RedeemResult PostRedemption(const QString &memberNo, const QString &memberName,
                             const QList<RedeemLine> &basket);
 
 // Gives a redemption line's points back to its member (when the member still exists) and its

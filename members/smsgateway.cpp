@@ -8,9 +8,11 @@
 #include "platform/sys/gbk.h"
 #include "platform/ui/messages.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
 
 #include <exception>
+#include <optional>
 
 namespace {
 int g_timeoutMs = 15000;
@@ -26,6 +28,67 @@ QString quotes() {
 
 QString timeText(const QDateTime &when) {
     return when.toString(QStringLiteral("M月d日 hh:mm"));
+}
+
+// A charset by its name, or none when the name is empty or unknown: then the next source decides.
+std::optional<QString> decodeAs(const QByteArray &charset, const QByteArray &body) {
+    const QByteArray name = charset.trimmed().toLower();
+    if (name.isEmpty()) return std::nullopt;
+    static const QByteArrayList gbk = {"gbk", "gb2312", "gb18030", "cp936", "x-gbk", "windows-936"};
+    if (gbk.contains(name)) return FromGbk(body);
+    const std::optional<QStringConverter::Encoding> e = QStringConverter::encodingForName(name.constData());
+    if (!e || *e == QStringConverter::System) return std::nullopt;
+    QStringDecoder decoder(*e);
+    return QString(decoder(body));
+}
+
+// The value of `key` in "type/sub; key=value" or "key='value'", unquoted.
+QByteArray parameter(const QByteArray &header, const QByteArray &key) {
+    const QList<QByteArray> parts = header.split(';');
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QByteArray part = parts[i].trimmed();
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0 || part.left(eq).trimmed().toLower() != key) continue;
+        QByteArray value = part.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+// The encoding named by an XML declaration at the very start of the body.
+QByteArray declaredEncoding(const QByteArray &body) {
+    if (!body.startsWith("<?xml")) return {};
+    const qsizetype end = body.indexOf("?>");
+    if (end < 0) return {};
+    const QByteArray decl = body.left(end);
+    const qsizetype at = decl.indexOf("encoding");
+    if (at < 0) return {};
+    qsizetype i = at + 8;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || decl[i] != '=') return {};
+    ++i;
+    while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n'))
+        ++i;
+    if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return {};
+    const char quote = decl[i];
+    const qsizetype close = decl.indexOf(quote, i + 1);
+    if (close < 0) return {};
+    return decl.mid(i + 1, close - i - 1);
+}
+
+// A byte-order mark, then the Content-Type's charset, then the declaration; GBK when none speaks.
+QString decodeReply(const QByteArray &body, const QByteArray &contentType) {
+    if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(body)) {
+        QStringDecoder decoder(*bom);
+        return decoder(body);
+    }
+    if (const std::optional<QString> t = decodeAs(parameter(contentType, "charset"), body)) return *t;
+    if (const std::optional<QString> t = decodeAs(declaredEncoding(body), body)) return *t;
+    return FromGbk(body);
 }
 } // namespace
 
@@ -52,9 +115,10 @@ void SetSmsGatewayTimeoutMs(int ms) {
     g_timeoutMs = ms > 0 ? ms : 15000;
 }
 
-QByteArray SmsGatewayPost(const QString &url, const QString &line) {
+SmsGatewayReply SmsGatewayExchange(const QString &url, const QString &line) {
+    SmsGatewayReply reply{kError, {}};
     try {
-        if (url.trimmed().isEmpty()) return kError;
+        if (url.trimmed().isEmpty()) return reply;
         const QByteArray body = ToGbk(line) + "\r\n";
         const QList<QByteArray> headers = {
             "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8",
@@ -64,11 +128,17 @@ QByteArray SmsGatewayPost(const QString &url, const QString &line) {
             "Connection: keep-alive"};
         const HttpPostResult r =
             HttpPost(url, body, g_timeoutMs, "application/x-www-form-urlencoded", headers);
-        if (!r.ok || r.body.size() > kMaxReply) return kError;
-        return r.body;
+        if (!r.ok || r.body.size() > kMaxReply) return reply;
+        reply.body = r.body;
+        reply.contentType = r.contentType;
     } catch (...) {
-        return kError;
+        reply = {kError, {}};
     }
+    return reply;
+}
+
+QByteArray SmsGatewayPost(const QString &url, const QString &line) {
+    return SmsGatewayExchange(url, line).body;
 }
 
 QString SmsFormValue(const QString &value) {
@@ -103,12 +173,10 @@ QString SmsSendListLine(const QString &account, const QString &password, const Q
            "&";
 }
 
-SmsReply ReadSmsReply(const QByteArray &body) {
+SmsReply ReadSmsReply(const QByteArray &body, const QByteArray &contentType) {
     SmsReply reply;
-    // The gateway answers in GBK; a document that declares UTF-8 is read as such.
-    const QByteArray head = body.left(100).toLower();
-    const bool utf8 = head.startsWith("<?xml") && head.left(head.indexOf("?>")).contains("utf-8");
-    QString text = utf8 ? QString::fromUtf8(body) : FromGbk(body);
+    QString text = decodeReply(body, contentType);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     if (text.startsWith(QLatin1String("<?xml"))) {
         const qsizetype end = text.indexOf(QLatin1String("?>"));
         if (end < 0) return reply;
@@ -145,7 +213,8 @@ SmsReply ReadSmsReply(const QByteArray &body) {
 SmsLoginOutcome SmsLogin(const QString &account, const QString &password, QString *message) {
     const QString a = account.trimmed();
     const QString p = password.trimmed();
-    const SmsReply reply = ReadSmsReply(SmsGatewayPost(CurrentSmsLoginState().wgdz, SmsOverageLine(a, p)));
+    const SmsReply reply =
+        ReadSmsReply(SmsGatewayExchange(CurrentSmsLoginState().wgdz, SmsOverageLine(a, p)));
     if (message) *message = reply.message;
     if (!reply.wellFormed) return SmsLoginOutcome::BadReply;
     if (reply.message != kSuccess) return SmsLoginOutcome::Refused;
@@ -161,7 +230,7 @@ SmsLoginOutcome SmsLogin(const QString &account, const QString &password, QStrin
 SmsLoginOutcome SmsRefresh(QString *message) {
     if (!mainForm) return SmsLoginOutcome::Refused;
     const SmsReply reply =
-        ReadSmsReply(SmsGatewayPost(mainForm->wgdz, SmsOverageLine(mainForm->yhzh, mainForm->yhmm)));
+        ReadSmsReply(SmsGatewayExchange(mainForm->wgdz, SmsOverageLine(mainForm->yhzh, mainForm->yhmm)));
     if (message) *message = reply.message;
     if (!reply.wellFormed) return SmsLoginOutcome::BadReply;
     if (reply.message != kSuccess) return SmsLoginOutcome::Refused;
@@ -194,7 +263,7 @@ bool SendMemberSms(const QString &phone, const QString &content) {
     try {
         if (!mainForm) return false;
         const SmsReply reply = ReadSmsReply(
-            SmsGatewayPost(mainForm->wgdz, SmsSendLine(mainForm->yhzh, mainForm->yhmm, phone, content)));
+            SmsGatewayExchange(mainForm->wgdz, SmsSendLine(mainForm->yhzh, mainForm->yhmm, phone, content)));
         if (reply.ok()) {
             bool isNumber = false;
             const qlonglong left = mainForm->syts.trimmed().toLongLong(&isNumber);
@@ -242,9 +311,14 @@ void SendTopUpSms(const QString &memberNo, const QString &memberName, double cre
     try {
         const SmsLoginState s = CurrentSmsLoginState();
         if (!s.czdx || !s.loggedIn()) return;
-        SendMemberSms(MemberPhone(memberNo), "会员：" + memberName + "(" + memberNo + ")于" +
-                                                 timeText(Now()) + "充值￥" + FormatFloat("0.00", credited) +
-                                                 "元【" + s.dxqm + "】");
+        SendTopUpSms(MemberPhone(memberNo), memberNo, memberName, credited);
     } catch (const std::exception &) {
     }
+}
+
+void SendTopUpSms(const QString &phone, const QString &memberNo, const QString &memberName, double credited) {
+    const SmsLoginState s = CurrentSmsLoginState();
+    if (!s.czdx || !s.loggedIn()) return;
+    SendMemberSms(phone, "会员：" + memberName + "(" + memberNo + ")于" + timeText(Now()) + "充值￥" +
+                             FormatFloat("0.00", credited) + "元【" + s.dxqm + "】");
 }

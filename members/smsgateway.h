@@ -19,6 +19,12 @@ SmsLoginState CurrentSmsLoginState();
 // an empty address, no connection, a timeout, a status outside 2xx, a reply over 1 MiB.
 // Never throws, never waits in a nested event loop.
 QByteArray SmsGatewayPost(const QString &url, const QString &line);
+// The same, with the reply's Content-Type, which may name the charset of the body.
+struct SmsGatewayReply {
+    QByteArray body;        // "error" on any failure
+    QByteArray contentType; // empty when the gateway named none, or on failure
+};
+SmsGatewayReply SmsGatewayExchange(const QString &url, const QString &line);
 // Bounds of one request (connecting and the whole exchange); tests shorten them.
 int SmsGatewayTimeoutMs();
 void SetSmsGatewayTimeoutMs(int ms);
@@ -40,7 +46,12 @@ struct SmsReply {
     QString overage;
     bool ok() const { return wellFormed && message == QStringLiteral("操作成功"); }
 };
-SmsReply ReadSmsReply(const QByteArray &body);
+// The body is read in the charset that a byte-order mark, else the Content-Type's charset, else the
+// XML declaration names; in GBK, the gateway's own, when none of them does.
+SmsReply ReadSmsReply(const QByteArray &body, const QByteArray &contentType = {});
+inline SmsReply ReadSmsReply(const SmsGatewayReply &reply) {
+    return ReadSmsReply(reply.body, reply.contentType);
+}
 
 // Log in (action=overage) with the trimmed account and password; the state changes only on
 // success. BadReply: the reply is no XML document (the window reports it as an error).
@@ -69,3 +80,5 @@ void SendConsumptionSms(const QString &memberLabel, const QString &memberNo, con
 // The text after a stored-value top-up, sent when czdx is on: "会员：" + name + "(" + number + ")于" +
 // m月d日 hh:nn + "充值￥" + credited as 0.00 + "元【" + dxqm + "】".
 void SendTopUpSms(const QString &memberNo, const QString &memberName, double credited);
+// The same to a phone already read (with the top-up), so nothing after the top-up reads the database.
+void SendTopUpSms(const QString &phone, const QString &memberNo, const QString &memberName, double credited);

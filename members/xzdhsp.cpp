@@ -110,12 +110,17 @@ void TxzdhspForm::BitBtn3Click() {
         lines.push_back({basket->value(row, 0).toString(), basket->value(row, 1).toString(),
                          basket->value(row, 2).toLongLong(), basket->value(row, 3).toLongLong()});
     RedeemResult r;
-    PostAndShow([&] { r = PostRedemption(hybh, hyxm, dqjf, lines); },
+    PostAndShow([&] { r = PostRedemption(hybh, hyxm, lines); },
                 [&] {
                     if (!hyglForm || r.outcome != RedeemOutcome::Done) return;
                     hyglForm->showToday(5);
                     hyglForm->reopenMembers(hybh);
                 });
+    if (r.outcome == RedeemOutcome::NoMember) {
+        ShowMessage("该会员不存在，不能兑换商品！", MsgIcon::Warning);
+        reject();
+        return;
+    }
     if (r.outcome == RedeemOutcome::NotEnoughPoints) {
         dqjf = r.pointsLeft;
         ShowMessage("会员积分不够，无法兑换！", MsgIcon::Warning);

@@ -120,6 +120,8 @@ HttpPostResult HttpPost(const QString &url, const QByteArray &body, int timeoutM
     long status = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
     result.status = int(status);
+    char *type = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type) result.contentType = type;
 
     if (code != CURLE_OK) {
         // A cut-off reply is no reply: the caller must not read half a document.

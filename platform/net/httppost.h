@@ -4,10 +4,11 @@
 #include <QString>
 
 struct HttpPostResult {
-    bool ok = false; // a reply arrived and its status is 2xx
-    int status = 0;  // the reply's HTTP status; 0 when none arrived
-    QByteArray body; // the reply body (also kept for a non-2xx status)
-    QString error;   // why it failed; empty when ok
+    bool ok = false;        // a reply arrived and its status is 2xx
+    int status = 0;         // the reply's HTTP status; 0 when none arrived
+    QByteArray body;        // the reply body (also kept for a non-2xx status)
+    QByteArray contentType; // the reply's Content-Type as sent (charset included); empty when none
+    QString error;          // why it failed; empty when ok
 };
 
 // One synchronous POST on a connection of its own, closed afterwards. The request line names HTTP/1.0,

@@ -440,7 +440,10 @@ private Q_SLOTS:
         OpenCardReplacement();
         hyhkForm->Edit1->setText("8642");
         hyhkForm->Edit2->setText("1009");
-        QVERIFY_ALL_OR_NOTHING(db->connection(), [&] { hyhkForm->BitBtn1->click(); });
+        const AllOrNothingResult r =
+            RunFailingEachStatement(db->connection(), [&] { hyhkForm->BitBtn1->click(); });
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.afterCommit, 0); // nothing after the commit can fail
         QCOMPARE(hyhkForm->Edit2->text(), QString("1009"));
         QCOMPARE(count(*db, "select count(*) from [会员信息] where [会员编号]='1009'"), 1);
         QCOMPARE(count(*db, "select count(*) from [会员充值] where [会员编号]='1009'"), 1);

@@ -199,19 +199,35 @@ private Q_SLOTS:
         QCOMPARE(basket().size(), 1);
     }
 
+    // A member deleted while the window was open has no points to spend: nothing is written.
+    void memberGoneMeanwhile() {
+        TestUiScript ui;
+        openOn("1001");
+        add("A1", "1");
+        db->exec("delete from [会员信息]");
+        const QString before = DatabaseDump(db->connection());
+        xzdhspForm->setResult(0);
+        xzdhspForm->BitBtn3->click();
+        QCOMPARE(ui.texts(), QStringList({"确定兑换商品吗？", "该会员不存在，不能兑换商品！"}));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(xzdhspForm->result(), int(QDialog::Rejected));
+    }
+
     void saveAllOrNothing() {
         TestUiScript ui;
         openOn("1001");
         add("A1", "1");
         add("A2", "2");
         bool basketKept = true;
-        QVERIFY_ALL_OR_NOTHING(
+        const AllOrNothingResult r = RunFailingEachStatement(
             db->connection(), [&] { xzdhspForm->BitBtn3->click(); },
             [&] {
                 // before every run, failed ones included, the basket is as the operator built it
                 basketKept = basketKept && basket() == QStringList({"A1|杯子|1|30", "A2|雨伞|2|40"}) &&
                              xzdhspForm->dhjf == 70 && xzdhspForm->dqjf == 100;
             });
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.afterCommit, 0); // nothing after the commit can fail
         QVERIFY(basketKept);
         QCOMPARE(memberValue(*db, "1001", "当前积分").toInt(), 30);
         QCOMPARE(count(*db, "select count(*) from [兑换商品记录]"), 2);

@@ -195,6 +195,67 @@ private Q_SLOTS:
         QCOMPARE(mainForm->syts, QString("10"));
     }
 
+    // A byte-order mark, then the Content-Type's charset, then the XML declaration decide; GBK
+    // only when none of them speaks.
+    void replyCharset_data() {
+        const QString doc = "<returnsms><message>操作成功</message><overage>7</overage></returnsms>";
+        const QByteArray utf8 = doc.toUtf8();
+        const QByteArray bom = "\xEF\xBB\xBF";
+        auto decl = [](const char *encoding) {
+            return QByteArray("<?xml version=\"1.0\" encoding=") + encoding + "?>";
+        };
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("gbk, nothing says so") << ToGbk(doc) << QByteArray();
+        QTest::newRow("gbk, no charset in the type") << ToGbk(doc) << QByteArray("text/xml");
+        QTest::newRow("gbk, named gb2312") << ToGbk(doc) << QByteArray("text/xml; charset=gb2312");
+        QTest::newRow("utf-8 with a mark") << bom + utf8 << QByteArray();
+        QTest::newRow("utf-8 with a mark and a declaration")
+            << bom + decl("\"utf-8\"") + utf8 << QByteArray();
+        QTest::newRow("the mark before a gbk type and declaration")
+            << bom + decl("\"gbk\"") + utf8 << QByteArray("text/xml; charset=gbk");
+        QTest::newRow("utf-16 with a mark")
+            << QByteArray("\xFF\xFE") +
+                   QByteArray(reinterpret_cast<const char *>(doc.utf16()), doc.size() * 2)
+            << QByteArray();
+        QTest::newRow("the type says utf-8") << utf8 << QByteArray("text/xml; charset=utf-8");
+        QTest::newRow("the type, quoted and in capitals") << utf8 << QByteArray("text/xml;Charset=\"UTF-8\"");
+        QTest::newRow("the type before a gbk declaration")
+            << decl("\"gbk\"") + utf8 << QByteArray("text/html; charset=utf-8");
+        QTest::newRow("the type before a utf-8 declaration")
+            << decl("\"utf-8\"") + ToGbk(doc) << QByteArray("text/xml; charset=GBK");
+        QTest::newRow("the declaration") << decl("\"UTF-8\"") + utf8 << QByteArray();
+        QTest::newRow("the declaration in single quotes") << decl("'utf-8'") + utf8 << QByteArray("text/xml");
+        QTest::newRow("an unknown charset leaves it to the declaration")
+            << decl("\"utf-8\"") + utf8 << QByteArray("text/xml; charset=x-unknown");
+    }
+    void replyCharset() {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        const SmsReply reply = ReadSmsReply(body, contentType);
+        QVERIFY(reply.wellFormed);
+        QCOMPARE(reply.message, QString("操作成功"));
+        QCOMPARE(reply.overage, QString("7"));
+    }
+
+    // Through the wire: a UTF-8 reply logs in and a sent text lowers the count.
+    void utf8RepliesFromTheGateway() {
+        const QString doc = "<returnsms><message>操作成功</message><overage>%1</overage></returnsms>";
+        // the fake gateway names charset=gbk unless told otherwise: the mark still decides
+        gateway->setReply(200, "\xEF\xBB\xBF" + doc.arg(20).toUtf8());
+        QCOMPARE(SmsLogin("acct", "pw"), SmsLoginOutcome::LoggedIn);
+        QCOMPARE(mainForm->syts, QString("20"));
+
+        gateway->setReplyHeaders({"Content-Type: text/xml; charset=utf-8"});
+        gateway->setReply(200, doc.arg(19).toUtf8());
+        TestUiScript ui;
+        QVERIFY(SendMemberSms("13800000000", "x"));
+        QCOMPARE(ui.texts(), QStringList{"短信发送成功！"});
+        QCOMPARE(mainForm->syts, QString("19"));
+        QCOMPARE(SmsRefresh(), SmsLoginOutcome::LoggedIn);
+        QCOMPARE(mainForm->syts, QString("19"));
+    }
+
     // A gateway that never answers, drops the line, is not there, or floods: "error", and nothing
     // reaches the caller.
     void unreachableGatewayGivesError_data() {

@@ -213,6 +213,105 @@ private Q_SLOTS:
         QVERIFY(OpenReportPreviews().isEmpty());
     }
 
+    // Amounts may be negative: the card gives back, but never below zero.
+    void negativeTopUp_data() {
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("balance"); // empty: refused
+        QTest::newRow("part of the balance") << "-10"
+                                             << "9.99";
+        QTest::newRow("the whole balance") << "-19.99"
+                                           << "0.00";
+        QTest::newRow("a cent more") << "-20"
+                                     << "";
+    }
+    void negativeTopUp() {
+        QFETCH(QString, paid);
+        QFETCH(QString, balance);
+        TestUiScript ui;
+        openOn("1001");
+        hyczForm->prepare(1, "1001", "李四", "19.99");
+        hyczForm->setResult(0);
+        typePaid(paid);
+        QCOMPARE(hyczForm->CurrencyEdit2->value(), paid.toDouble());
+        const QString before = DatabaseDump(db->connection());
+        hyczForm->BitBtn1->click();
+        if (balance.isEmpty()) {
+            QCOMPARE(ui.texts(), QStringList{"充值后卡内总金额不能小于零！"});
+            QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+            QCOMPARE(DatabaseDump(db->connection()), before);
+            QCOMPARE(hyczForm->result(), 0);
+            QCOMPARE(hyczForm->focusWidget(), static_cast<QWidget *>(hyczForm->CurrencyEdit1));
+            QVERIFY(OpenReportPreviews().isEmpty());
+            return;
+        }
+        QCOMPARE(ui.texts(), QStringList{"充值成功！当前卡内总金额为：" + balance});
+        QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), balance.toDouble());
+        QCOMPARE(rows(*db, "select [本次充值金额],[折兑后金额] from [会员充值]"),
+                 QStringList{paid + "|" + paid});
+        QCOMPARE(rows(*db, "select [消费金额],[优惠金额],[实收金额],[现金] from [结帐单]"),
+                 QStringList{paid + "|0|" + paid + "|" + paid});
+    }
+
+    // A member who no longer exists (deleted, their credit bill kept) gets no top-up: not from the
+    // checkout, and not when deleted while the dialog was open.
+    void noSuchMember_data() {
+        QTest::addColumn<bool>("fromCheckout");
+        QTest::newRow("opened from the checkout") << true;
+        QTest::newRow("deleted while the dialog was open") << false;
+    }
+    void noSuchMember() {
+        QFETCH(bool, fromCheckout);
+        TestUiScript ui;
+        if (fromCheckout) {
+            db->exec("delete from [会员信息] where [会员编号]='1001'");
+            ui.onModal["hyczForm"] = modal([&] {
+                typePaid("100");
+                hyczForm->BitBtn1->click();
+            });
+            const QString before = DatabaseDump(db->connection());
+            QCOMPARE(OpenCheckoutTopUp("1001"), -1.0);
+            QCOMPARE(DatabaseDump(db->connection()), before);
+            QVERIFY(ui.modals.isEmpty());
+        } else {
+            openOn("1001");
+            hyczForm->prepare(1, "1001", "李四", "19.99");
+            typePaid("100");
+            db->exec("delete from [会员信息] where [会员编号]='1001'");
+            const QString before = DatabaseDump(db->connection());
+            hyczForm->BitBtn1->click();
+            QCOMPARE(DatabaseDump(db->connection()), before);
+            QCOMPARE(hyczForm->result(), int(QDialog::Rejected));
+            QVERIFY(!hyczForm->stored);
+        }
+        QCOMPARE(ui.texts(), QStringList{"该会员不存在，不能充值！"});
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(count(*db, "select count(*) from [会员充值]"), 0);
+        QCOMPARE(count(*db, "select count(*) from [结帐单]"), 0);
+        QVERIFY(OpenReportPreviews().isEmpty());
+    }
+
+    // Nothing after the top-up's commit reads the database (the text's phone included): a failure
+    // there would report an error over a stored top-up.
+    void nothingAfterTheCommit() {
+        mainForm = new TmainForm;
+        mainForm->czdx = true;
+        mainForm->dlzt = "已登录";
+        mainForm->wgdz.clear(); // no gateway: the text fails at once
+        TestUiScript ui;
+        openOn("1001");
+        hyczForm->prepare(1, "1001", "李四", "19.99");
+        typePaid("10");
+        const AllOrNothingResult r = RunFailingEachStatement(
+            db->connection(), [&] { hyczForm->BitBtn1->click(); }, [&] { qDeleteAll(OpenReportPreviews()); });
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.afterCommit, 0);
+        QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), 29.99);
+        QCOMPARE(hyczForm->result(), int(QDialog::Accepted));
+        QCOMPARE(OpenReportPreviews().size(), 1);
+        QCOMPARE(ui.texts().mid(ui.texts().size() - 2),
+                 QStringList({"充值成功！当前卡内总金额为：29.99", "短信发送失败！"}));
+    }
+
     void textsWhenLoggedIn() {
         mainForm = new TmainForm;
         mainForm->czdx = true;

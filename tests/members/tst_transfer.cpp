@@ -1,3 +1,5 @@
+#include "core/main.h"
+#include "members/memberpost.h"
 #include "tests/members/memberfixture.h"
 #include "tests/support/allornothing.h"
 #include "tests/support/uiscript.h"
@@ -50,6 +52,8 @@ private Q_SLOTS:
         QTest::newRow("part of the balance") << 30.0 << 70.0 << 35.0;
         QTest::newRow("the whole balance") << 100.0 << 0.0 << 105.0;
         QTest::newRow("cents") << 0.1 << 99.9 << 5.1;
+        // a negative amount moves money from the receiver to the sender
+        QTest::newRow("a negative amount") << -5.0 << 105.0 << 0.0;
     }
     void transfer() {
         QFETCH(double, amount);
@@ -69,10 +73,9 @@ private Q_SLOTS:
         QCOMPARE(ui.texts(), QStringList({"确定转帐吗？", "会员转帐成功！"}));
         QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), sender);
         QCOMPARE(memberValue(*db, "1002", "储值卡余额").toDouble(), receiver);
-        const QString a = FloatToStr(amount);
         QCOMPARE(rows(*db, "select * from [会员转帐] order by rowid"),
-                 QStringList({"1001|李四|转出|-" + a + "|2024-03-15 14:00:00|超级用户",
-                              "1002|王五|转入|" + a + "|2024-03-15 14:00:00|超级用户"}));
+                 QStringList({"1001|李四|转出|" + FloatToStr(-amount) + "|2024-03-15 14:00:00|超级用户",
+                              "1002|王五|转入|" + FloatToStr(amount) + "|2024-03-15 14:00:00|超级用户"}));
         // page 3 shows today's transfer; the list stays on the sender, with the new balance
         QCOMPARE(norviDMForm->ADOQ_hyzz->recordCount(), 2);
         QCOMPARE(norviDMForm->ADODS_hyxx->fieldByName("会员编号").asString(), QString("1001"));
@@ -92,8 +95,11 @@ private Q_SLOTS:
             << "" << 10.0 << "1002" << QStringList{"转帐密码不正确，请重新输入！"} << "Edit1";
         QTest::newRow("nothing to transfer")
             << "8642" << 0.0 << "1002" << QStringList{"请输入转帐金额！"} << "CurrencyEdit1";
-        QTest::newRow("a negative amount")
-            << "8642" << -20.0 << "1002" << QStringList{"请输入转帐金额！"} << "CurrencyEdit1";
+        QTest::newRow("a negative amount beyond the receiver's balance")
+            << "8642" << -5.01 << "1002"
+            << QStringList({"确定转帐吗？", "接收转帐人的储值卡余额不足，不能转帐！"}) << "CurrencyEdit1";
+        QTest::newRow("less than a cent")
+            << "8642" << 0.004 << "1002" << QStringList{"请输入转帐金额！"} << "CurrencyEdit1";
         QTest::newRow("more than the balance")
             << "8642" << 100.01 << "1002" << QStringList{"转帐金额不能大于转帐余额！"} << "CurrencyEdit1";
         QTest::newRow("no receiver") << "8642" << 10.0 << "  " << QStringList{"请输入接收转帐的编号！"}
@@ -125,6 +131,51 @@ private Q_SLOTS:
         QCOMPARE(hyzzForm->result(), 0);
         if (!focus.isEmpty()) QCOMPARE(focused(), focus);
         if (focus == "Edit1") QVERIFY(hyzzForm->Edit1->text().isEmpty());
+    }
+
+    // The service itself refuses a card sending to itself: both balances of one row would be
+    // written and only the receiver's (balance + amount) kept.
+    void sameCardInTheService_data() {
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("receiver");
+        QTest::newRow("the same number") << "1001"
+                                         << "1001";
+        QTest::newRow("in other letters") << "K01"
+                                          << "k01";
+    }
+    void sameCardInTheService() {
+        QFETCH(QString, sender);
+        QFETCH(QString, receiver);
+        addMember(*db, card("K01", "钱七", kStoredValueCard, 100));
+        const QString before = DatabaseDump(db->connection());
+        const TransferResult r = PostTransfer(sender, receiver, "李四", 40, "超级用户");
+        QCOMPARE(int(r.outcome), int(TransferOutcome::SameMember));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(memberValue(*db, sender, "储值卡余额").toDouble(), 100.0);
+    }
+
+    // Nothing after the transfer's commit reads the database, texts included: a failure there
+    // would leave a stored transfer behind an error, with the dialog open for a second one.
+    void nothingAfterTheCommit() {
+        mainForm = new TmainForm;
+        mainForm->czdx = true;
+        mainForm->dlzt = "已登录";
+        mainForm->wgdz.clear(); // no gateway: the texts fail at once
+        TestUiScript ui;
+        openOn("1001");
+        OpenTransfer();
+        fill("8642", 30, "1002");
+        const AllOrNothingResult r =
+            RunFailingEachStatement(db->connection(), [&] { hyzzForm->BitBtn1->click(); });
+        delete mainForm;
+        mainForm = nullptr;
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.afterCommit, 0);
+        QCOMPARE(memberValue(*db, "1001", "储值卡余额").toDouble(), 70.0);
+        QCOMPARE(memberValue(*db, "1002", "储值卡余额").toDouble(), 35.0);
+        QCOMPARE(hyzzForm->result(), int(QDialog::Accepted));
+        QCOMPARE(ui.texts().mid(ui.texts().size() - 3),
+                 QStringList({"会员转帐成功！", "短信发送失败！", "短信发送失败！"}));
     }
 
     void cancelAtTheQuestion() {

@@ -98,7 +98,10 @@ private:
             }
             QByteArray out =
                 "HTTP/1.1 " + QByteArray::number(replyStatus) + " " + reason(replyStatus) + "\r\n";
-            out += "Content-Type: text/xml; charset=gbk\r\n";
+            bool ownType = false; // a Content-Type among the extra lines stands instead of the usual one
+            for (const QByteArray &line : extraHeaders)
+                ownType = ownType || line.toLower().startsWith("content-type:");
+            if (!ownType) out += "Content-Type: text/xml; charset=gbk\r\n";
             out += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
             for (const QByteArray &line : extraHeaders)
                 out += line + "\r\n";

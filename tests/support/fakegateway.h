@@ -41,7 +41,8 @@ public:
     void setReplyXml(const QString &message, const QString &overage) {
         setReply(200, replyXml(message, overage));
     }
-    // Extra "Name: value" lines of every following reply (a Location, say).
+    // Extra "Name: value" lines of every following reply (a Location, say); a Content-Type line
+    // replaces the usual "text/xml; charset=gbk".
     void setReplyHeaders(const QList<QByteArray> &lines);
     // Wait this long before answering (to run a client into its timeout).
     void setDelayMs(int ms);
