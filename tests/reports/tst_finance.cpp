@@ -185,11 +185,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("firstDetail");
         QTest::addColumn<QStringList>("lastDetail");
-        QTest::newRow("full-width") << "Ａ区租金" << "ａ区租金"
+        QTest::newRow("full-width") << "Ａ区租金"
+                                    << "ａ区租金"
                                     << QStringList{"ａ区租金|20.00|收入|", "Ａ区租金|30.00|收入|"}
                                     << QStringList{"2026-12-21 00:00:00|20.00"}
                                     << QStringList{"2026-12-20 00:00:00|30.00"};
-        QTest::newRow("ascii") << "A区租金" << "a区租金" << QStringList{"a区租金|50.00|收入|"}
+        QTest::newRow("ascii") << "A区租金"
+                               << "a区租金" << QStringList{"a区租金|50.00|收入|"}
                                << QStringList{"2026-12-21 00:00:00|20.00", "2026-12-20 00:00:00|30.00"}
                                << QStringList{"2026-12-21 00:00:00|20.00", "2026-12-20 00:00:00|30.00"};
     }
