@@ -13,7 +13,9 @@
 #include <QImage>
 #include <QPainter>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,11 +24,30 @@
 // March 2024. The monthly report's build, the goods-sales build, the commission build and the
 // checkout-bill report's first page, each beside a bare floor: prepared statements on the same
 // connection reading the same rows and writing the same work-table rows in one transaction.
+// The two builds over the whole year run again on a venue's year: 40,000 bills with 400,000 lines
+// in 2024. Each build shows how far it raised the peak resident memory (peak_MB).
 namespace {
-const QDateTime kBegin(QDate(2024, 3, 1), QTime(0, 0, 0));
-const QDateTime kEnd(QDate(2024, 3, 31), QTime(23, 59, 59));
-const char *kBeginText = "2024-03-01 00:00:00";
-const char *kEndText = "2024-03-31 23:59:59";
+struct Scale {
+    QDateTime begin, end;
+    int bills;
+    qint64 spacing; // seconds between two bills
+    std::string beginText() const { return begin.toString("yyyy-MM-dd HH:mm:ss").toStdString(); }
+    std::string endText() const { return end.toString("yyyy-MM-dd HH:mm:ss").toStdString(); }
+};
+const Scale kMonth{QDateTime(QDate(2024, 3, 1), QTime(0, 0, 0)),
+                   QDateTime(QDate(2024, 3, 31), QTime(23, 59, 59)), 10000, 267};
+const Scale kYear{QDateTime(QDate(2024, 1, 1), QTime(0, 0, 0)),
+                  QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)), 40000, 790};
+const QDateTime kBegin = kMonth.begin;
+const QDateTime kEnd = kMonth.end;
+const std::string kBeginText = kMonth.beginText();
+const std::string kEndText = kMonth.endText();
+
+double peakMB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024.0;
+}
 
 struct Stmt {
     sqlite3_stmt *s = nullptr;
@@ -51,11 +72,15 @@ void exec(sqlite3 *db, const char *sql) {
 }
 
 std::unique_ptr<TestDatabase> g_db;
+const Scale *g_scale = nullptr;
 
-TestDatabase &month() {
-    if (g_db) return *g_db;
+// The database of one scale; the other one's is dropped first (one data module, one connection).
+TestDatabase &business(const Scale &scale) {
+    if (g_db && g_scale == &scale) return *g_db;
+    g_db.reset();
     g_db = std::make_unique<TestDatabase>();
-    jzdcxreportForm = new TjzdcxreportForm;
+    g_scale = &scale;
+    if (!jzdcxreportForm) jzdcxreportForm = new TjzdcxreportForm;
     sqlite3 *h = g_db->connection()->handle();
     Transaction tx(g_db->connection());
     static const char *states[] = {"已结帐", "已结帐", "已结帐",     "挂帐",
@@ -74,10 +99,10 @@ TestDatabase &month() {
     Stmt tc(
         h, "insert into [员工提成] ([员工姓名],[服务项目],[提成比例],[数量],[消费金额],[打折比例],[提成类别],"
            "[餐台号],[帐单号],[服务时间],[标记编号]) values (?1,'咖啡',?2,2,12.5,0.9,?3,'A01',?4,?5,1)");
-    for (int b = 0; b < 10000; ++b) {
-        const QDateTime when = kBegin.addSecs(qint64(b) * 267 + 30);
+    for (int b = 0; b < scale.bills; ++b) {
+        const QDateTime when = scale.begin.addSecs(qint64(b) * scale.spacing + 30);
         const std::string no =
-            QString("ZD%1%2").arg(when.toString("yyyyMMdd")).arg(b, 4, 10, QChar('0')).toStdString();
+            QString("ZD%1%2").arg(when.toString("yyyyMMdd")).arg(b, 5, 10, QChar('0')).toStdString();
         const std::string t = when.toString("yyyy-MM-dd HH:mm:ss").toStdString();
         const std::string table = QString("T%1").arg(b % 60, 2, 10, QChar('0')).toStdString();
         const bool member = b % 3 == 0;
@@ -120,24 +145,32 @@ TestDatabase &month() {
     tx.commit();
     return *g_db;
 }
+
+TestDatabase &month() {
+    return business(kMonth);
+}
 } // namespace
 
-static void BM_MonthlyTakings(benchmark::State &state) {
-    month();
+static void BM_MonthlyTakings(benchmark::State &state, const Scale *scale) {
+    TestDatabase &db = business(*scale);
+    const double before = peakMB();
     for (auto _ : state)
-        BuildMonthlyTakings(kBegin.date(), kEnd.date());
-    state.counters["days"] = g_db->scalar("select count(*) from [月营业报表]").toInt();
+        BuildMonthlyTakings(scale->begin.date(), scale->end.date());
+    state.counters["days"] = db.scalar("select count(*) from [月营业报表]").toInt();
+    state.counters["peak_MB"] = peakMB() - before;
 }
-BENCHMARK(BM_MonthlyTakings)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthlyTakings, month, &kMonth)->Unit(benchmark::kMillisecond);
 
-static void BM_MonthlyTakingsBareFloor(benchmark::State &state) {
-    sqlite3 *h = month().connection()->handle();
+static void BM_MonthlyTakingsBareFloor(benchmark::State &state, const Scale *scale) {
+    sqlite3 *h = business(*scale).connection()->handle();
+    const std::string from = scale->beginText(), to = scale->endText();
+    const double before = peakMB();
     for (auto _ : state) {
         exec(h, "begin");
         exec(h, "delete from [月营业报表]");
         Stmt sel(h, "select * from [结帐单] where [收款时间]>=?1 and [收款时间]<=?2 order by rowid");
-        sel.text(1, kBeginText);
-        sel.text(2, kEndText);
+        sel.text(1, from.c_str());
+        sel.text(2, to.c_str());
         std::map<std::string, std::array<double, 8>> days;
         while (sel.row()) {
             auto &d = days[std::string(sel.col(14), 10)];
@@ -154,19 +187,24 @@ static void BM_MonthlyTakingsBareFloor(benchmark::State &state) {
         }
         exec(h, "commit");
     }
+    state.counters["peak_MB"] = peakMB() - before;
 }
-BENCHMARK(BM_MonthlyTakingsBareFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthlyTakingsBareFloor, month, &kMonth)->Unit(benchmark::kMillisecond);
 
-static void BM_GoodsSales(benchmark::State &state) {
-    month();
+static void BM_GoodsSales(benchmark::State &state, const Scale *scale) {
+    TestDatabase &db = business(*scale);
+    const double before = peakMB();
     for (auto _ : state)
-        BuildGoodsSalesSummary(kBegin, kEnd);
-    state.counters["items"] = g_db->scalar("select count(*) from [商品消费汇总]").toInt();
+        BuildGoodsSalesSummary(scale->begin, scale->end);
+    state.counters["items"] = db.scalar("select count(*) from [商品消费汇总]").toInt();
+    state.counters["peak_MB"] = peakMB() - before;
 }
-BENCHMARK(BM_GoodsSales)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoodsSales, month, &kMonth)->Unit(benchmark::kMillisecond);
 
-static void BM_GoodsSalesBareFloor(benchmark::State &state) {
-    sqlite3 *h = month().connection()->handle();
+static void BM_GoodsSalesBareFloor(benchmark::State &state, const Scale *scale) {
+    sqlite3 *h = business(*scale).connection()->handle();
+    const std::string from = scale->beginText(), to = scale->endText();
+    const double before = peakMB();
     for (auto _ : state) {
         exec(h, "begin");
         exec(h, "delete from [商品消费汇总]");
@@ -174,8 +212,8 @@ static void BM_GoodsSalesBareFloor(benchmark::State &state) {
             h,
             "select * from [结帐清单] where [入帐时间]>=?1 and [入帐时间]<=?2 and [消费项目]<>'房间费' and "
             "[消费项目]<>'包时费' and [消费项目]<>'最低消费补差' order by rowid");
-        sel.text(1, kBeginText);
-        sel.text(2, kEndText);
+        sel.text(1, from.c_str());
+        sel.text(2, to.c_str());
         std::map<std::string, std::pair<double, double>> items;
         while (sel.row()) {
             auto &it = items[sel.col(3)];
@@ -192,8 +230,9 @@ static void BM_GoodsSalesBareFloor(benchmark::State &state) {
         }
         exec(h, "commit");
     }
+    state.counters["peak_MB"] = peakMB() - before;
 }
-BENCHMARK(BM_GoodsSalesBareFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoodsSalesBareFloor, month, &kMonth)->Unit(benchmark::kMillisecond);
 
 static void BM_CommissionSummary(benchmark::State &state) {
     month();
@@ -211,8 +250,8 @@ static void BM_CommissionSummaryBareFloor(benchmark::State &state) {
         Stmt sel(h,
                  "select [员工姓名],[打折比例],[提成比例],[数量],[消费金额],[提成类别] from [员工提成] where "
                  "[服务时间]>=?1 and [服务时间]<=?2 order by rowid");
-        sel.text(1, kBeginText);
-        sel.text(2, kEndText);
+        sel.text(1, kBeginText.c_str());
+        sel.text(2, kEndText.c_str());
         std::map<std::string, double> totals;
         while (sel.row()) {
             const double c = sqlite3_column_int64(sel.s, 5) == 1
@@ -262,8 +301,8 @@ static void BM_CheckoutBillReportBareFloor(benchmark::State &state) {
                "[优惠金额],[进店时间],[收款时间] as [结算时间],[结帐状态] as [结算状态],[结帐备注] as [备注] "
                "from "
                "[结帐单] where [收款时间]>=?1 and [收款时间]<=?2 order by [收款时间]");
-        sel.text(1, kBeginText);
-        sel.text(2, kEndText);
+        sel.text(1, kBeginText.c_str());
+        sel.text(2, kEndText.c_str());
         int n = 0;
         while (sel.row())
             n += sel.col(0) != nullptr;
@@ -271,6 +310,12 @@ static void BM_CheckoutBillReportBareFloor(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_CheckoutBillReportBareFloor)->Unit(benchmark::kMillisecond);
+
+// A venue's year, after every benchmark of the month (one database at a time).
+BENCHMARK_CAPTURE(BM_MonthlyTakings, year, &kYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MonthlyTakingsBareFloor, year, &kYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoodsSales, year, &kYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GoodsSalesBareFloor, year, &kYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,12 +1,15 @@
 #include "reports/businessstats.h"
 
 #include "core/norviDM.h"
+#include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/format.h"
 
 #include <QHash>
 #include <QVector>
+
+#include <sqlite3.h>
 
 #include <cfenv>
 #include <cmath>
@@ -71,6 +74,40 @@ template <class T> struct Keyed {
         values << T{};
         return values.last();
     }
+};
+
+// The rows of a data-module query as the engine steps through them, each column read only when
+// asked for. A build reads every row once and keeps none: a dataset's copy of all the rows and
+// columns would cost more than the build itself.
+class QueryRows {
+public:
+    explicit QueryRows(Dataset *query) : m_st(query->connection()->handle(), query->sql()) {
+        m_st.bind(query->params());
+    }
+    int column(const char *name) const {
+        for (int i = 0; i < m_st.columnCount(); ++i)
+            if (sqlite3_stricmp(sqlite3_column_name(m_st.handle(), i), name) == 0) return i;
+        throw DbError(QStringLiteral("没有字段：%1").arg(QString::fromUtf8(name)));
+    }
+    bool next() { return m_st.step(); }
+    QString text(int c) const {
+        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(m_st.handle(), c));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st.handle(), c)) : QString();
+    }
+    // As a field reads a number: Null is 0, text that is no number is 0.
+    double number(int c) const {
+        switch (sqlite3_column_type(m_st.handle(), c)) {
+        case SQLITE_NULL:
+            return 0;
+        case SQLITE_TEXT:
+            return StrToFloatDef(text(c), 0);
+        default:
+            return sqlite3_column_double(m_st.handle(), c);
+        }
+    }
+
+private:
+    Statement m_st;
 };
 } // namespace
 
@@ -149,25 +186,25 @@ void BuildMonthlyTakings(const QDate &from, const QDate &to, const QString &stat
     src->setFiltered(false);
     src->setParam("time1", QDateTime(from, QTime(0, 0, 0)));
     src->setParam("time2", QDateTime(to, QTime(23, 59, 59)));
-    src->open();
-    int cols[8];
-    for (int i = 0; i < 8; ++i)
-        cols[i] = src->fieldIndex(QString::fromUtf8(money[i]));
-    const int cTime = src->fieldIndex("收款时间"), cState = src->fieldIndex("结帐状态");
     struct Day {
         double v[8] = {};
     };
     Keyed<Day> days;
-    for (int r = 0; r < src->recordCount(); ++r) {
-        if (!status.isEmpty() && src->value(r, cState).toString() != status) continue;
-        // The stored form starts with the day: yyyy-MM-dd HH:mm:ss.
-        const QString key = src->value(r, cTime).toString().left(10);
-        Day &d = days.at(key);
-        // Plain additions of the stored values, as the day rows always summed.
+    {
+        QueryRows bills(src);
+        int cols[8];
         for (int i = 0; i < 8; ++i)
-            d.v[i] = fieldtext::toFloat(src->value(r, cols[i])) + d.v[i];
+            cols[i] = bills.column(money[i]);
+        const int cTime = bills.column("收款时间"), cState = bills.column("结帐状态");
+        while (bills.next()) {
+            if (!status.isEmpty() && bills.text(cState) != status) continue;
+            // The stored form starts with the day: yyyy-MM-dd HH:mm:ss.
+            Day &d = days.at(bills.text(cTime).left(10));
+            // Plain additions of the stored values, as the day rows always summed.
+            for (int i = 0; i < 8; ++i)
+                d.v[i] = bills.number(cols[i]) + d.v[i];
+        }
     }
-    src->close();
     for (int i = 0; i < days.names.size(); ++i) {
         const Day &d = days.values[i];
         run("insert into [月营业报表] "
@@ -199,23 +236,24 @@ void BuildGoodsSalesSummary(const QDateTime &begin, const QDateTime &end, const 
     src->setFilter({});
     src->setParam("begintime", begin);
     src->setParam("endtime", end);
-    src->open();
-    const int cItem = src->fieldIndex("消费项目"), cQty = src->fieldIndex("消费数量"),
-              cAmount = src->fieldIndex("应收金额");
     struct Item {
         double qty = 0, amount = 0;
     };
     Keyed<Item> items;
     const QString part = name.trimmed();
-    for (int r = 0; r < src->recordCount(); ++r) {
-        const QString item = src->value(r, cItem).toString();
-        if (!part.isEmpty() && !item.contains(part, Qt::CaseInsensitive)) continue;
-        const double q = LineNumber(src->value(r, cQty).toString());
-        Item &it = items.at(item);
-        it.qty = it.qty + q;
-        it.amount = it.amount + fieldtext::toFloat(src->value(r, cAmount));
+    {
+        QueryRows lines(src);
+        const int cItem = lines.column("消费项目"), cQty = lines.column("消费数量"),
+                  cAmount = lines.column("应收金额");
+        while (lines.next()) {
+            const QString item = lines.text(cItem);
+            if (!part.isEmpty() && !item.contains(part, Qt::CaseInsensitive)) continue;
+            const double q = LineNumber(lines.text(cQty));
+            Item &it = items.at(item);
+            it.qty = it.qty + q;
+            it.amount = it.amount + lines.number(cAmount);
+        }
     }
-    src->close();
     for (int i = 0; i < items.names.size(); ++i) {
         const Item &it = items.values[i];
         run("insert into [商品消费汇总] ([消费项目],[销售数量],[销售单价],[销售金额]) "

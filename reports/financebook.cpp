@@ -6,6 +6,7 @@
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
+#include "reports/businessstats.h"
 
 #include <QHash>
 
@@ -59,18 +60,19 @@ void BuildEntrySummary(const QDate &start, const QDate &end, const QString &type
         double total = 0;
     };
     QList<Row> rows;
-    QHash<QString, qsizetype> byName; // names compare without case, as the table does
+    QHash<QString, qsizetype> byName; // names compare as the table's NOCASE does: ASCII letters only
     const int nameCol = entries->fieldIndex("项目名称");
     const int typeCol = entries->fieldIndex("项目类型");
     const int amountCol = entries->fieldIndex("金额");
     for (int r = 0; r < entries->recordCount(); ++r) {
         const QString name = entries->value(r, nameCol).toString();
         const double amount = entries->value(r, amountCol).toDouble();
-        const auto it = byName.constFind(name.toCaseFolded());
+        const QString key = NoCaseKey(name);
+        const auto it = byName.constFind(key);
         if (it != byName.constEnd()) {
             rows[*it].total = RoundCents(rows[*it].total + amount);
         } else {
-            byName.insert(name.toCaseFolded(), rows.size());
+            byName.insert(key, rows.size());
             rows << Row{name, entries->value(r, typeCol).toString(), RoundCents(amount)};
         }
     }

@@ -177,6 +177,39 @@ private Q_SLOTS:
         QCOMPARE(norviDMForm->ADOQ_fysrmx->recordCount(), 0);
     }
 
+    // Item names are told apart as the table compares them: ASCII letters without case, every
+    // other character (full-width letters included) as it is.
+    void entrySummaryNamesCompareAsStored_data() {
+        QTest::addColumn<QString>("older");
+        QTest::addColumn<QString>("newer");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("firstDetail");
+        QTest::addColumn<QStringList>("lastDetail");
+        QTest::newRow("full-width") << "Ａ区租金"
+                                    << "ａ区租金"
+                                    << QStringList{"ａ区租金|20.00|收入|", "Ａ区租金|30.00|收入|"}
+                                    << QStringList{"2026-12-21 00:00:00|20.00"}
+                                    << QStringList{"2026-12-20 00:00:00|30.00"};
+        QTest::newRow("ascii") << "A区租金"
+                               << "a区租金" << QStringList{"a区租金|50.00|收入|"}
+                               << QStringList{"2026-12-21 00:00:00|20.00", "2026-12-20 00:00:00|30.00"}
+                               << QStringList{"2026-12-21 00:00:00|20.00", "2026-12-20 00:00:00|30.00"};
+    }
+    void entrySummaryNamesCompareAsStored() {
+        QFETCH(QString, older);
+        QFETCH(QString, newer);
+        FinanceRows rows{*db};
+        rows.entry(QDate(2026, 12, 20), older, "收入", 30);
+        rows.entry(QDate(2026, 12, 21), newer, "收入", 20);
+        setPeriod(w()->DateEdit1, w()->DateEdit2, QDate(2026, 12, 20), QDate(2026, 12, 21));
+        w()->BitBtn5->click();
+        QTEST(summary(), "rows");
+        QTEST(rowTexts(norviDMForm->ADOQ_fysrmx, {"日期", "金额"}), "firstDetail");
+        norviDMForm->ADODS_fysrhz->last();
+        w()->DBGrid1CellClick();
+        QTEST(rowTexts(norviDMForm->ADOQ_fysrmx, {"日期", "金额"}), "lastDetail");
+    }
+
     // Every figure of the month's statement.
     void businessStatement() {
         setPeriod(w()->DateEdit3, w()->DateEdit4, kMonthStart, kMonthEnd);
