@@ -122,9 +122,10 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
     }
     const bool debit = member && !boxed && Cents(in.cardDeduction) != 0;
     if (debit) {
+        // nothing is ever booked to a card that has no member, nor topped up for one
         if (!r.hasCard || Cents(in.cardDeduction) > Cents(r.storedBalance)) {
             tx.rollback();
-            r.status = CheckoutPostResult::ShortBalance;
+            r.status = r.hasCard ? CheckoutPostResult::ShortBalance : CheckoutPostResult::NoMember;
             return r;
         }
         r.storedBalance = StoredAmount(r.storedBalance - in.cardDeduction);

@@ -535,6 +535,55 @@ private Q_SLOTS:
         QCOMPARE(scalar("select sum([消费金额]) from [顾客消费]").toDouble(), wholeHouse ? 203.0 : 210.0);
     }
 
+    // The minimum spend is the table's own, read from the database: a table whose room type row
+    // is gone has none, whatever table the board showed before.
+    void minimumSpendIsTheTablesOwn() {
+        addRoomType("贵宾", 500);
+        addTable("V1", "贵宾");
+        addTable("X9", "已删除");
+        addGoods("C1", "咖啡");
+        openBill("KD9", "X9", 0);
+        addLine("KD9", "X9", "C1", "咖啡", "222.50", "1.00", "1", 222.5);
+        addLine("KD9", "X9", "abc123", "最低消费补差", "0.00", "1.00", "1", 0);
+        addMember(Member{});
+        RebuildTableBoard();
+        ShowTableInfo("V1");
+        QCOMPARE(mainForm->Label11->text(), QString("￥500.00"));
+        open("X9");
+        QCOMPARE(label(syjzForm->Label19), QString("0.00"));
+        TestUiScript ui;
+        enterMember("M001");
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("222.50"));
+        QVERIFY(norviDMForm->ADODS_tmpjzd->locate("消费项目", "最低消费补差"));
+        QCOMPARE(norviDMForm->ADODS_tmpjzd->fieldByName("消费金额").asFloat(), 0.0);
+        // and a table with a minimum gets its own, whatever the panel shows
+        addTable("V2", "贵宾");
+        openBill("KD10", "V2", 0);
+        addLine("KD10", "V2", "C1", "咖啡", "30.00", "1.00", "1", 30);
+        RebuildTableBoard();
+        ShowTableInfo("X9");
+        syjzForm->prepareTableCheckout("V2");
+        QCOMPARE(label(syjzForm->Label19), QString("500.00"));
+    }
+
+    // Every opening shows the change of the amounts it sets, also when they equal the last ones.
+    void reopeningShowsTheChange() {
+        walkInBill();
+        exec("update [顾客开单] set [押金金额]=0");
+        exec("update [顾客消费] set [消费金额]=70 where [项目编码]='W1'");
+        open("A1");
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("150.00"));
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+        syjzForm->BitBtn4->click();
+        open("A1");
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+        syjzForm->CurrencyEdit2->setText("200");
+        QCOMPARE(label(syjzForm->Label28), QString("50.00"));
+        syjzForm->BitBtn4->click();
+        open("A1");
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+    }
+
     // Every change of the amount to collect is what the card pays.
     void deductionFollowsTheAmountToCollect() {
         walkInBill();
