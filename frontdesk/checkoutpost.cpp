@@ -32,6 +32,20 @@ QVector<WorkLine> readWorkTable(Connection *c) {
     return out;
 }
 
+// Whether the work table holds exactly the lines of the open bill `bill`: each of its rows one
+// line of the bill (by [编号], on its table and item), every line of the bill once.
+bool workTableIsTheBills(Connection *c, const QString &bill) {
+    Dataset q(c);
+    q.setSql("select count(*),count(distinct t.[编号]),coalesce(sum(exists(select 1 from [顾客消费] l where "
+             "l.[编号]=t.[编号] and l.[帐单号]=:zdh and l.[餐台号] is t.[餐台号] and l.[项目编码] is "
+             "t.[项目编码])),0),(select count(*) from [顾客消费] where [帐单号]=:zdh) from [临时结帐单] t");
+    q.setParam("zdh", bill);
+    q.open();
+    const qint64 rows = q.fields(0).asInteger();
+    return q.fields(1).asInteger() == rows && q.fields(2).asInteger() == rows &&
+           q.fields(3).asInteger() == rows;
+}
+
 QString orStar(const QString &s) {
     return s.isEmpty() ? QStringLiteral("*") : s;
 }
@@ -98,6 +112,13 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
             r.status = in.settlement ? CheckoutPostResult::NotOnCredit : CheckoutPostResult::NoOpenBill;
             return r;
         }
+    }
+
+    // Only the bill's own lines are posted and deleted with it.
+    if (!in.settlement && !workTableIsTheBills(c, in.openBillNo)) {
+        tx.rollback();
+        r.status = CheckoutPostResult::NotTheBillsLines;
+        return r;
     }
 
     // The card pays from its stored balance, read here, never from what a label showed.

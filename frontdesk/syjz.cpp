@@ -497,6 +497,9 @@ bool TsyjzForm::refusedPosting(const CheckoutPostResult &posted) {
     case CheckoutPostResult::NoMember:
         ShowMessage("此会员已经不存在，不能用储值卡结帐！", MsgIcon::Warning);
         return true;
+    case CheckoutPostResult::NotTheBillsLines:
+        ShowMessage("结帐清单与此帐单的消费不符，请退出后重新结帐！", MsgIcon::Warning);
+        return true;
     case CheckoutPostResult::ShortBalance:
         break;
     }

@@ -535,6 +535,43 @@ private Q_SLOTS:
         QCOMPARE(scalar("select sum([消费金额]) from [顾客消费]").toDouble(), wholeHouse ? 203.0 : 210.0);
     }
 
+    // The posting takes only the bill's own lines from the work table, each once; when another
+    // copy of the program has rewritten it, the posting is refused with nothing written.
+    void workRowsMustBeTheBills_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another bill's lines")
+            << "insert into [临时结帐单] select [编号],[餐台号],[项目编码],"
+               "[消费项目],[项目单价],[打折比例],[消费数量],[消费金额],[服务生],"
+               "[消费时间],[记帐人] from [顾客消费] where [帐单号]='KD2'";
+        QTest::newRow("a line twice")
+            << "insert into [临时结帐单] select * from [临时结帐单] where [项目编码]='C1'";
+        QTest::newRow("a line missing") << "delete from [临时结帐单] where [项目编码]='W1'";
+        QTest::newRow("a line moved to another table")
+            << "update [临时结帐单] set [餐台号]='B2' where [项目编码]='C1'";
+        QTest::newRow("ordered since the window opened")
+            << "insert into [顾客消费] "
+               "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+               "[消费金额]) values ('KD202612210001','A1','C1','咖啡','30.00','1.00','1',30)";
+    }
+    void workRowsMustBeTheBills() {
+        QFETCH(QString, change);
+        walkInBill();
+        addTable("B2");
+        openBill("KD2", "B2", 0);
+        addLine("KD2", "B2", "C1", "咖啡", "30.00", "1.00", "1", 30);
+        open("A1");
+        exec(change);
+        TestUiScript ui;
+        syjzForm->CurrencyEdit2->setText("100");
+        const QString before = DatabaseDump(db->connection());
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(),
+                 (QStringList{"确定要结帐吗？", "结帐清单与此帐单的消费不符，请退出后重新结帐！"}));
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(count("结帐单"), 0);
+    }
+
     // The minimum spend is the table's own, read from the database: a table whose room type row
     // is gone has none, whatever table the board showed before.
     void minimumSpendIsTheTablesOwn() {
