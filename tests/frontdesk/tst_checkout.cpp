@@ -931,6 +931,42 @@ private Q_SLOTS:
         QCOMPARE(count("顾客开单"), 0);
     }
 
+    // With the receipt asked for, whatever statement fails the checkout is either not stored (the
+    // error shown, the window open) or stored and closed: the receipt's data is read before the
+    // commit.
+    void storedCheckoutIsNeverAnError() {
+        walkInBill();
+        exec("update [用户信息] set [用户名称]='咖啡馆'");
+        syjzForm->CheckBox5->setChecked(true);
+        TestUiScript ui;
+        const auto prepare = [&] {
+            for (TVaskPreview *p : OpenReportPreviews())
+                delete p;
+            open("A1");
+            syjzForm->CurrencyEdit2->setText("100");
+        };
+        prepare();
+        int accepted = 0;
+        const AllOrNothingResult r = RunFailingEachStatement(
+            db->connection(),
+            [&] {
+                ui.clear();
+                syjzForm->setResult(-1);
+                syjzForm->BitBtn1->click();
+                bool dbError = false;
+                for (const TestUiScript::Message &m : ui.messages)
+                    dbError = dbError || m.dbError;
+                const bool done = syjzForm->result() == QDialog::Accepted;
+                QVERIFY2(done != dbError, qPrintable(ui.texts().join(" / ")));
+                if (done) ++accepted;
+            },
+            prepare);
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(accepted, r.afterCommit + 1);
+        QCOMPARE(count("结帐单"), 1);
+        QCOMPARE(OpenReportPreviews().size(), 1);
+    }
+
     // Opening fills the work table and member entry rewrites its lines: either is whole or not done.
     void openingAndEntryAreAllOrNothing() {
         addTable("P1", "包间");

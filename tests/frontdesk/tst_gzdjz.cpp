@@ -487,6 +487,44 @@ private Q_SLOTS:
         QCOMPARE(v->memberValue("储值卡余额"), 255.0);
     }
 
+    // Whatever statement fails, a settlement is either not stored (the error shown, the window
+    // open) or stored and done (the window closed); a failure after the commit, in the refresh of
+    // the list, says that the bill is stored and what could not be shown.
+    void storedSettlementIsNeverAnError() {
+        threeBills();
+        TestUiScript ui;
+        openList(ui);
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        const auto prepare = [&] {
+            g->refreshLists();
+            QVERIFY(bills()->locate("帐单号", "ZD202612200001"));
+            g->SpeedButton2->click();
+            f->CurrencyEdit2->setText("120");
+        };
+        prepare();
+        int accepted = 0, told = 0;
+        const AllOrNothingResult r = RunFailingEachStatement(
+            db->connection(),
+            [&] {
+                ui.clear();
+                f->setResult(-1);
+                f->BitBtn1->click();
+                bool dbError = false;
+                for (const TestUiScript::Message &m : ui.messages)
+                    dbError = dbError || m.dbError;
+                const bool done = f->result() == QDialog::Accepted;
+                QVERIFY2(done != dbError, qPrintable(ui.texts().join(" / ")));
+                if (done && ui.lastText().startsWith("结帐已完成，帐单已保存；以下内容未能显示：")) ++told;
+                if (done) ++accepted;
+            },
+            prepare);
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QVERIFY(r.afterCommit > 0);
+        QCOMPARE(told, r.afterCommit);
+        QCOMPARE(accepted, r.afterCommit + 1);
+        QCOMPARE(v->bill("ZD202612200001")["结帐状态"].toString(), QString("已结帐"));
+    }
+
     // With whole-yuan rounding on, a stored-value settlement of 67.50 opens as 68.00; a sign-off of
     // 20.00 takes exactly 20.00 off 67.50.
     void signOffInASettlementIsExact() {
