@@ -298,6 +298,26 @@ private Q_SLOTS:
         QCOMPARE(b["结帐状态"].toString(), QString("已结帐"));
     }
 
+    // A negative sign-off raises what the card pays; a card that cannot pay it is never taken
+    // below zero: the short-balance question, and nothing written when it is declined.
+    void negativeSignOffOnAStoredValueCard() {
+        bill("35.00"); // 70 + 10 + 20
+        v->member("M001", "王小明", "储值卡", 100);
+        TestUiScript ui;
+        v->enterMember("M001");
+        QCOMPARE(f->CurrencyEdit2->text(), QString("100.00"));
+        signOff("1234", "-5");
+        QCOMPARE(collect(), QString("105.00"));
+        QCOMPARE(f->CurrencyEdit2->text(), QString("105.00"));
+        ui.clear();
+        ui.answers = {true, false};
+        const QString before = DatabaseDump(db->connection());
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "储值卡余额不足，不能结帐，要充值吗？"}));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(v->memberValue("储值卡余额"), 100.0);
+    }
+
     // Unticking or cancelling drops the sign-off; a posting stores it.
     void signOffCancelledAndPosted() {
         bill("51.75");
