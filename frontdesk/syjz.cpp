@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
 
 TsyjzForm *syjzForm = nullptr;
@@ -95,6 +96,8 @@ TsyjzForm::TsyjzForm(QWidget *parent) : QDialog(parent) {
     Edit3->setEchoMode(QLineEdit::Password);
     Panel4->hide();
     Panel5->hide();
+    // The photo has no room in the window that would not hide an amount: it stands beside it.
+    Panel6->setParent(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     Panel6->hide();
     CheckBox5->setChecked(true);
     Edit1->installEventFilter(this);
@@ -129,6 +132,7 @@ bool TsyjzForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TsyjzForm::done(int r) {
+    Panel6->hide();
     FormClose();
     QDialog::done(r);
 }
@@ -311,6 +315,16 @@ void TsyjzForm::showPhoto(const QString &path) {
         QPixmap pic(path);
         if (!pic.isNull()) Image1->setPixmap(pic);
     }
+    // left of the window, else right of it; on a screen too narrow for either, at its left edge,
+    // over the table column rather than an amount
+    const QRect frame = frameGeometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    int x = frame.left() - Panel6->width() - 4;
+    if (screen.isValid() && x < screen.left()) {
+        const int right = frame.right() + 5;
+        x = right + Panel6->width() <= screen.right() + 1 ? right : screen.left();
+    }
+    Panel6->move(x, frame.top());
     Panel6->show();
     Panel6->raise();
 }

@@ -621,6 +621,28 @@ private Q_SLOTS:
         QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
     }
 
+    // The member photo stands beside the window, over none of its amounts; 关闭 and leaving hide it.
+    void photoCoversNothing() {
+        walkInBill();
+        addMember(Member{});
+        open("A1");
+        syjzForm->show();
+        syjzForm->move(300, 40);
+        TestUiScript ui;
+        enterMember("M001");
+        QVERIFY(syjzForm->Panel6->isVisible());
+        QVERIFY(!syjzForm->frameGeometry().intersects(syjzForm->Panel6->frameGeometry()));
+        syjzForm->SpeedButton2->click();
+        QVERIFY(!syjzForm->Panel6->isVisible());
+        syjzForm->BitBtn4->click();
+        open("A1");
+        syjzForm->show();
+        enterMember("M001");
+        QVERIFY(syjzForm->Panel6->isVisible());
+        syjzForm->BitBtn4->click();
+        QVERIFY(!syjzForm->Panel6->isVisible());
+    }
+
     // Every change of the amount to collect is what the card pays.
     void deductionFollowsTheAmountToCollect() {
         walkInBill();
