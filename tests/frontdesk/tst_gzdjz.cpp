@@ -490,16 +490,27 @@ private Q_SLOTS:
     // Whatever statement fails, a settlement is either not stored (the error shown, the window
     // open) or stored and done (the window closed); a failure after the commit, in the refresh of
     // the list, says that the bill is stored and what could not be shown.
+    void storedSettlementIsNeverAnError_data() {
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("直接结帐") << false;
+        QTest::newRow("联合结帐") << true;
+    }
     void storedSettlementIsNeverAnError() {
+        QFETCH(bool, mixed);
         threeBills();
         TestUiScript ui;
         openList(ui);
         ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        ui.onModal["lhjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
         const auto prepare = [&] {
             g->refreshLists();
             QVERIFY(bills()->locate("帐单号", "ZD202612200001"));
             g->SpeedButton2->click();
             f->CurrencyEdit2->setText("120");
+            if (mixed) {
+                f->BitBtn2->click();
+                lhjzForm->CheckBox1->setChecked(true);
+            }
         };
         prepare();
         int accepted = 0, told = 0;
@@ -508,7 +519,7 @@ private Q_SLOTS:
             [&] {
                 ui.clear();
                 f->setResult(-1);
-                f->BitBtn1->click();
+                (mixed ? lhjzForm->BitBtn3 : f->BitBtn1)->click();
                 bool dbError = false;
                 for (const TestUiScript::Message &m : ui.messages)
                     dbError = dbError || m.dbError;
