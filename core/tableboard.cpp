@@ -217,8 +217,12 @@ void ShowTableInfo(const QString &tableNo) {
     q->setSql("select * from [包间类型] where [房间类型]=:bjlx");
     q->setParam("bjlx", roomType);
     q->open();
-    if (!q->isEmpty()) m->Label11->setText("￥" + FormatFloat("0.00", q->fieldByName("最低消费").asFloat()));
+    // what cannot be filled is cleared: no label may show the table looked at before
+    m->Label11->setText(q->isEmpty() ? QString()
+                                     : "￥" + FormatFloat("0.00", q->fieldByName("最低消费").asFloat()));
     q->close();
+    for (QLabel *l : {m->Label8, m->Label12, m->Label13, m->Label14, m->Label15, m->Label16})
+        l->clear();
 
     QString bill = "XXXYYYZZZ";
     q->setSql("select * from [顾客开单] where [餐台号]=:cth");

@@ -32,6 +32,20 @@ QVector<WorkLine> readWorkTable(Connection *c) {
     return out;
 }
 
+// Whether the work table holds exactly the lines of the open bill `bill`: each of its rows one
+// line of the bill (by [编号], on its table and item), every line of the bill once.
+bool workTableIsTheBills(Connection *c, const QString &bill) {
+    Dataset q(c);
+    q.setSql("select count(*),count(distinct t.[编号]),coalesce(sum(exists(select 1 from [顾客消费] l where "
+             "l.[编号]=t.[编号] and l.[帐单号]=:zdh and l.[餐台号] is t.[餐台号] and l.[项目编码] is "
+             "t.[项目编码])),0),(select count(*) from [顾客消费] where [帐单号]=:zdh) from [临时结帐单] t");
+    q.setParam("zdh", bill);
+    q.open();
+    const qint64 rows = q.fields(0).asInteger();
+    return q.fields(1).asInteger() == rows && q.fields(2).asInteger() == rows &&
+           q.fields(3).asInteger() == rows;
+}
+
 QString orStar(const QString &s) {
     return s.isEmpty() ? QStringLiteral("*") : s;
 }
@@ -100,6 +114,13 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
         }
     }
 
+    // Only the bill's own lines are posted and deleted with it.
+    if (!in.settlement && !workTableIsTheBills(c, in.openBillNo)) {
+        tx.rollback();
+        r.status = CheckoutPostResult::NotTheBillsLines;
+        return r;
+    }
+
     // The card pays from its stored balance, read here, never from what a label showed.
     qint64 points = 0;
     bool collects = false;
@@ -122,9 +143,10 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
     }
     const bool debit = member && !boxed && Cents(in.cardDeduction) != 0;
     if (debit) {
+        // nothing is ever booked to a card that has no member, nor topped up for one
         if (!r.hasCard || Cents(in.cardDeduction) > Cents(r.storedBalance)) {
             tx.rollback();
-            r.status = CheckoutPostResult::ShortBalance;
+            r.status = r.hasCard ? CheckoutPostResult::ShortBalance : CheckoutPostResult::NoMember;
             return r;
         }
         r.storedBalance = StoredAmount(r.storedBalance - in.cardDeduction);

@@ -47,8 +47,11 @@ struct CheckoutPostInput {
 
 struct CheckoutPostResult {
     // NoOpenBill: the table's open bill is gone (or never was); NotOnCredit: the credit bill was
-    // settled meanwhile. Nothing is written for either.
-    enum Status { Posted, ShortBalance, NoOpenBill, NotOnCredit } status = Posted;
+    // settled meanwhile; NoMember: the card to pay from belongs to no member (any more);
+    // NotTheBillsLines: the work table does not hold the open bill's lines, each once (another
+    // copy of the program wrote it, or the bill changed since the window opened). Nothing is
+    // written for any of them.
+    enum Status { Posted, ShortBalance, NoOpenBill, NotOnCredit, NoMember, NotTheBillsLines } status = Posted;
     QString billNo;           // the number the bill is stored under
     double storedBalance = 0; // the card's balance as stored after the posting (or as read when short)
     bool hasCard = false;     // the member's row exists

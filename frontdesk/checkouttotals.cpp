@@ -2,8 +2,6 @@
 
 #include "platform/sys/format.h"
 
-#include <QLocale>
-
 #include <cfenv>
 #include <cmath>
 
@@ -92,11 +90,8 @@ double AdjustedCollect(double linesTotal, double deposit, double signOff, bool r
 }
 
 bool ParseNumberText(const QString &text, double *value) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    if (!ok || !std::isfinite(v)) return false;
+    double v = 0;
+    if (!TryStrToFloat(text, v)) return false;
     *value = v;
     return true;
 }
@@ -111,7 +106,8 @@ bool ParseDiscountRate(const QString &text, double *rate) {
 bool LineAmountAtRate(const QString &priceText, const QString &quantityText, double rate, double *amount) {
     double price = 0, quantity = 0;
     if (!ParseNumberText(priceText, &price) || !ParseNumberText(quantityText, &quantity)) return false;
-    *amount = StoredAmount(quantity * price * rate);
+    // stored as it shows: "0.00" rounds a tie away from zero (1.125 is 1.13)
+    *amount = StoredAmount(StrToFloat(FormatFloat("0.00", quantity * price * rate)));
     return true;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
+#include "frontdesk/billrules.h"
+
 #include <QString>
 #include <QVector>
 
 // The arithmetic of a checkout, without windows or database: member discounts of the lines, the
 // minimum-spend top-up, the totals, whole-yuan rounding, change and points.
 
-inline const QString kRoomFeeLine = QStringLiteral("房间费");
 inline const QString kMinimumSpendLine = QStringLiteral("最低消费补差");
 
 // Half-to-even to a whole number, on the value cleared of binary noise first (2549.9999999999995
@@ -71,7 +72,7 @@ bool ParseNumberText(const QString &text, double *value);
 // A typed line-discount rate: false when it is no number or above 1. 0 is allowed (a free line).
 bool ParseDiscountRate(const QString &text, double *rate);
 
-// A line at a discount rate, from its undiscounted price: quantity x price x rate, at cents.
+// A line at a discount rate, from its undiscounted price: quantity x price x rate as "0.00" shows it.
 // False when the quantity or the price is not a number (the room-fee line's "---").
 bool LineAmountAtRate(const QString &priceText, const QString &quantityText, double rate, double *amount);
 

@@ -3,6 +3,7 @@
 #include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "core/rights.h"
+#include "frontdesk/checkoutmember.h"
 #include "frontdesk/checkouttotals.h"
 #include "frontdesk/gzdreport.h"
 #include "frontdesk/syjz.h"
@@ -17,7 +18,6 @@
 TgzdjzForm *gzdjzForm = nullptr;
 
 namespace {
-const QString kNoBill = QStringLiteral("XXXYYYZZZ");
 const QString kSettleRight = QStringLiteral("已挂帐单结帐");
 
 QString money(double x) {
@@ -152,18 +152,20 @@ void TgzdjzForm::SpeedButton2Click() {
     // the business queries open this window too: settling is the settling right's, wherever it starts
     if (!CheckOperatorRight(kSettleRight)) return;
 
-    const QString billNo = bills->fieldByName("帐单号").asString();
-    const QString tableNo = bills->fieldByName("餐台号").asString();
-    const QString memberNo = bills->fieldByName("会员编号").asString();
-    const QString memberName = bills->fieldByName("会员姓名").asString();
-    const double deposit = bills->fieldByName("已收押金").asFloat();
-    const double amount = bills->fieldByName("消费金额").asFloat();
-    const double discount = bills->fieldByName("优惠金额").asFloat();
+    CreditBill bill;
+    bill.billNo = bills->fieldByName("帐单号").asString();
+    bill.tableNo = bills->fieldByName("餐台号").asString();
+    bill.memberNo = bills->fieldByName("会员编号").asString();
+    bill.memberName = bills->fieldByName("会员姓名").asString();
+    bill.deposit = bills->fieldByName("已收押金").asFloat();
+    bill.amount = bills->fieldByName("消费金额").asFloat();
+    bill.discount = bills->fieldByName("优惠金额").asFloat();
+    const QString &billNo = bill.billNo;
 
     double minimum = 0;
     Dataset *table = norviDMForm->ADOQ_bjxxcth;
     table->close();
-    table->setParam("cth", tableNo);
+    table->setParam("cth", bill.tableNo);
     table->open();
     const QString roomType = table->isEmpty() ? QString() : table->fieldByName("房间类型").asString();
     const bool hasTable = !table->isEmpty();
@@ -177,34 +179,14 @@ void TgzdjzForm::SpeedButton2Click() {
         type->close();
     }
 
-    QString level, cardType;
-    qint64 points = 0;
-    double balance = 0;
-    Dataset *m = norviDMForm->ADOQ_hybhxx;
-    m->close();
-    m->setParam("hybh", memberNo);
-    m->open();
-    if (!m->isEmpty()) {
-        level = m->fieldByName("会员等级").asString();
-        cardType = m->fieldByName("会员卡类型").asString();
-        points = m->fieldByName("当前积分").asInteger();
-        balance = m->fieldByName("储值卡余额").asFloat();
-    }
-    m->close();
+    const MemberCard member = ReadMemberCard(bill.memberNo);
 
     Dataset *qc = norviDMForm->ADODS_qcdz;
     qc->close();
     qc->open();
     const bool roundWhole = !qc->isEmpty() && qc->fieldByName("四舍五入").asBoolean();
     qc->close();
-
-    double factor = 1;
-    Dataset *lv = norviDMForm->ADOQ_hydjxx;
-    lv->close();
-    lv->setParam("hydj", level);
-    lv->open();
-    if (!lv->isEmpty()) factor = lv->fieldByName("商品打折").asFloat();
-    lv->close();
+    const CreditSettlement figures = CreditSettlementFigures(bill, member, roundWhole);
 
     // the work table first: a failed copy leaves the checkout window untouched
     Dataset *work = norviDMForm->ADODS_tmpjzd;
@@ -238,38 +220,38 @@ void TgzdjzForm::SpeedButton2Click() {
     }
 
     TsyjzForm *f = syjzForm;
-    f->Label24->setText(factor != 1 ? FloatToStr(factor) : QStringLiteral("无"));
+    f->Label24->setText(figures.rateLabel);
     f->Label17->setText(billNo);
-    f->Label18->setText(tableNo);
+    f->Label18->setText(bill.tableNo);
     f->Label19->setText(money(minimum));
-    f->Label20->setText(money(amount));
-    f->Label21->setText(memberName + "(" + cardType + ")");
-    f->Label22->setText(level);
-    const double due = StoredAmount(amount - deposit - discount);
-    f->Label25->setText(money(due));
-    f->Label26->setText(money(deposit));
-    f->Label27->setText(money(discount));
+    f->Label20->setText(money(bill.amount));
+    f->Label21->setText(figures.memberLabel);
+    f->Label22->setText(member.level);
+    f->Label25->setText(money(figures.due));
+    f->Label26->setText(money(bill.deposit));
+    f->Label27->setText(money(bill.discount));
     f->Label28->setText("0.00");
-    f->Edit1->setText(memberNo);
+    f->Edit1->setText(bill.memberNo);
     f->Edit2->clear();
     f->clearAdjustmentBoxes();
-    f->CurrencyEdit1->setValue(AmountToCollect(due, 0, roundWhole));
-    if (cardType != QStringLiteral("折扣卡")) {
+    if (figures.storedValue) {
         f->Label8->setText("卡内余额：");
         f->Label14->setText("扣除储值：");
-        f->Label23->setText(money(balance));
+        f->Label23->setText(money(member.balance));
+        f->CurrencyEdit1->setValue(figures.collect);
         f->CurrencyEdit2->setValue(f->CurrencyEdit1->value());
         f->CurrencyEdit2->setReadOnly(true);
-        f->Label28->setText("0.00");
     } else {
         f->Label8->setText("当前积分：");
         f->Label14->setText("宾客支付：");
-        f->Label23->setText(QString::number(points));
+        // a member who is gone has no points to show
+        f->Label23->setText(member.found ? QString::number(member.points) : QStringLiteral("无"));
+        f->CurrencyEdit1->setValue(figures.collect);
         f->CurrencyEdit2->setValue(0);
         f->CurrencyEdit2->setReadOnly(false);
-        f->Label28->setText(money(-f->CurrencyEdit1->value()));
     }
-    f->Panel9->setText("结帐区餐台  消费清单  合计：" + money(amount));
+    f->CurrencyEdit2Change();
+    f->Panel9->setText("结帐区餐台  消费清单  合计：" + money(bill.amount));
     f->layOutGrid();
     f->Edit1->setEnabled(false);
     f->CurrencyEdit1->setEnabled(true);

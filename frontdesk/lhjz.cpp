@@ -116,7 +116,7 @@ void TlhjzForm::BitBtn3Click() {
     const CheckoutPostResult posted = PostCheckout(in);
     if (syjzForm->refusedPosting(posted)) return;
     accept();
-    syjzForm->finishPosting(posted, false);
+    syjzForm->finishPosting(posted, nullptr);
 }
 
 void TlhjzForm::BitBtn4Click() {

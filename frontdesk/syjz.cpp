@@ -8,6 +8,7 @@
 #include "core/operators.h"
 #include "core/tableboard.h"
 #include "core/windowopeners.h"
+#include "frontdesk/checkoutmember.h"
 #include "frontdesk/checkouttotals.h"
 #include "frontdesk/jzdreport.h"
 #include "members/checkouttopup.h"
@@ -23,10 +24,12 @@
 #include "platform/ui/messages.h"
 
 #include <QAction>
+#include <functional>
 #include <QEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <QSignalBlocker>
 
 TsyjzForm *syjzForm = nullptr;
@@ -36,7 +39,6 @@ const QString kWalkIn = QStringLiteral("普通宾客");
 const QString kDeduct = QStringLiteral("扣除储值：");
 const QString kGuestPays = QStringLiteral("宾客支付：");
 const QString kDiscountCard = QStringLiteral("折扣卡");
-const QString kNoBill = QStringLiteral("XXXYYYZZZ");
 
 double number(const QLabel *l) {
     return StrToFloatDef(l->text().trimmed(), 0);
@@ -94,6 +96,8 @@ TsyjzForm::TsyjzForm(QWidget *parent) : QDialog(parent) {
     Edit3->setEchoMode(QLineEdit::Password);
     Panel4->hide();
     Panel5->hide();
+    // The photo has no room in the window that would not hide an amount: it stands beside it.
+    Panel6->setParent(this, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     Panel6->hide();
     CheckBox5->setChecked(true);
     Edit1->installEventFilter(this);
@@ -128,6 +132,7 @@ bool TsyjzForm::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TsyjzForm::done(int r) {
+    Panel6->hide();
     FormClose();
     QDialog::done(r);
 }
@@ -154,8 +159,9 @@ QString TsyjzForm::memberNo() const {
 QString TsyjzForm::memberName() const {
     if (walkIn()) return {};
     const QString label = Label21->text();
-    // the label ends with "(" + a card type of three characters + ")"
-    return label.endsWith(')') && label.size() >= 5 ? label.left(label.size() - 5) : label;
+    // the label ends with "(" + a card type of three characters + ")"; empty for a member gone
+    const qsizetype open = label.endsWith(')') ? label.lastIndexOf('(') : -1;
+    return open >= 0 && open >= label.size() - 5 ? label.left(open) : label;
 }
 
 void TsyjzForm::layOutGrid() {
@@ -193,9 +199,8 @@ bool TsyjzForm::prepareTableCheckout(const QString &tableNo) {
     Label24->setText(w.on ? FloatToStr(w.rate) : QStringLiteral("无"));
     Label17->setText(number);
     Label18->setText(tableNo);
-    QString minimum = mainForm ? mainForm->Label11->text() : QString();
-    if (minimum.startsWith(QChar(0xFFE5))) minimum = minimum.mid(1);
-    Label19->setText(minimum);
+    // the table's own minimum, never what a panel shows
+    Label19->setText(money(TableMinimumSpend(tableNo)));
     Label20->setText(money(lines + given));
     Label21->setText(kWalkIn);
     Label22->setText("无");
@@ -210,6 +215,8 @@ bool TsyjzForm::prepareTableCheckout(const QString &tableNo) {
     Label14->setText(kGuestPays);
     CurrencyEdit1->setValue(AmountToCollect(lines, deposit, w.roundWhole));
     CurrencyEdit2->setValue(0);
+    // the boxes may hold the same amounts as before, and then signal no change
+    CurrencyEdit2Change();
     Panel9->setText("结帐区餐台  消费清单  合计：" + FloatToStr(RoundCents(lines)));
     clearAdjustmentBoxes();
 
@@ -308,6 +315,16 @@ void TsyjzForm::showPhoto(const QString &path) {
         QPixmap pic(path);
         if (!pic.isNull()) Image1->setPixmap(pic);
     }
+    // left of the window, else right of it; on a screen too narrow for either, at its left edge,
+    // over the table column rather than an amount
+    const QRect frame = frameGeometry();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    int x = frame.left() - Panel6->width() - 4;
+    if (screen.isValid() && x < screen.left()) {
+        const int right = frame.right() + 5;
+        x = right + Panel6->width() <= screen.right() + 1 ? right : screen.left();
+    }
+    Panel6->move(x, frame.top());
     Panel6->show();
     Panel6->raise();
 }
@@ -320,99 +337,57 @@ void TsyjzForm::Edit1KeyPress() {
         spdz = w.rate;
         bjfdz = w.rate;
     }
-    Dataset *m = norviDMForm->ADOQ_hybhxx;
-    m->close();
-    m->setParam("hybh", no);
-    m->open();
-    if (m->isEmpty()) {
-        m->close();
-        refuseMember("没有此会员，请查看会员输入是否有误！");
+    const MemberCard first = ReadMemberCard(no);
+    if (const QString refusal = CardRefusal(first, Today()); !refusal.isEmpty()) {
+        refuseMember(refusal);
         return;
     }
-    if (m->fieldByName("当前状态").asString() == "停用") {
-        m->close();
-        refuseMember("此会员卡已经停用！");
-        return;
-    }
-    const QDate expiry = m->fieldByName("有效日期").asDateTime().date();
-    if (!m->fieldByName("永久会员").asBoolean() && expiry.isValid() && expiry < Today()) {
-        m->close();
-        refuseMember("此会员卡已经过期！");
-        return;
-    }
-    showPhoto(m->fieldByName("照片").asString());
-    const QString password = m->fieldByName("密码").asString();
-    const QString level = m->fieldByName("会员等级").asString();
-    m->close();
-
-    Dataset *lv = norviDMForm->ADOQ_hydjxx;
-    lv->close();
-    lv->setParam("hydj", level);
-    lv->open();
-    const bool hasLevel = !lv->isEmpty();
-    const bool limited = hasLevel && lv->fieldByName("限制使用").asBoolean();
-    const qint64 limit = hasLevel ? lv->fieldByName("限制次数").asInteger() : 0;
-    const double goodsFactor = hasLevel ? lv->fieldByName("商品打折").asFloat() : 1;
-    const double roomFactor = hasLevel ? lv->fieldByName("房间费打折").asFloat() : 1;
-    lv->close();
-
-    if (limited) {
-        Dataset *q = norviDMForm->ADOQ_change;
-        q->close();
-        q->setSql("select count([帐单号]) from [结帐单] where [收款时间]>=:time1 and [收款时间]<=:time2 and "
-                  "[会员编号]=:hybh and [结帐状态]<>:jzzt");
-        q->setParam("time1", QDateTime(Today(), QTime(0, 0, 0)));
-        q->setParam("time2", QDateTime(Today(), QTime(23, 59, 59)));
-        q->setParam("hybh", no);
-        q->setParam("jzzt", QStringLiteral("充值卡充值"));
-        q->open();
-        const qint64 used = q->isEmpty() ? 0 : q->fields(0).asInteger();
-        q->close();
-        if (used >= limit) {
-            refuseMember(QString("此卡每天限制使用%1次，今天已使用%2次！").arg(limit).arg(used));
+    showPhoto(first.photo);
+    if (first.hasLevel && first.limited) {
+        if (const QString refusal = DailyLimitRefusal(first, CheckoutsOfTheDay(no, Today()));
+            !refusal.isEmpty()) {
+            refuseMember(refusal);
             return;
         }
     }
-
-    if (!password.isEmpty() && !AskCardPassword(password)) {
+    if (!first.password.isEmpty() && !AskCardPassword(first.password)) {
         Edit1->setText(kWalkIn);
         return;
     }
 
-    m->close();
-    m->setParam("hybh", no);
-    m->open();
-    const QString cardType = m->fieldByName("会员卡类型").asString();
-    const bool cardDiscount = m->fieldByName("储值卡打折").asBoolean();
-    Label21->setText(m->fieldByName("会员姓名").asString() + "(" + cardType + ")");
-    Label22->setText(m->fieldByName("会员等级").asString());
-    if (cardType != kDiscountCard) {
+    // read again after the password prompt; the level is the one read before it
+    MemberCard card = ReadMemberCard(no);
+    if (!card.found) { // deleted while the prompt was open
+        refuseMember(CardRefusal(card, Today()));
+        return;
+    }
+    card.hasLevel = first.hasLevel;
+    card.goodsFactor = first.goodsFactor;
+    card.roomFactor = first.roomFactor;
+    Label21->setText(card.name + "(" + card.cardType + ")");
+    Label22->setText(card.level);
+    if (card.cardType != kDiscountCard) {
         Label8->setText("卡内余额：");
-        Label23->setText(money(m->fieldByName("储值卡余额").asFloat()));
+        Label23->setText(money(card.balance));
         Label14->setText(kDeduct);
         CurrencyEdit2->setReadOnly(true);
     } else {
         Label8->setText("当前积分：");
-        Label23->setText(QString::number(m->fieldByName("当前积分").asInteger()));
+        Label23->setText(QString::number(card.points));
         Label14->setText(kGuestPays);
         CurrencyEdit2->setReadOnly(false);
     }
-    m->close();
     Edit1->setEnabled(false);
 
     if (w.on) {
         ResetPaidAmount();
         return;
     }
-    spdz = 1;
-    bjfdz = 1;
-    const bool discounted = cardType == kDiscountCard || cardDiscount;
-    if (discounted && hasLevel) {
-        spdz = goodsFactor;
-        bjfdz = roomFactor;
-    }
-    Label24->setText(spdz != 1 ? FloatToStr(spdz) : QStringLiteral("无"));
-    recomputeLines(discounted, number(Label19) != 0, w.roundWhole);
+    const DiscountFactors factors = MemberDiscountFactors(card);
+    spdz = factors.goods;
+    bjfdz = factors.room;
+    Label24->setText(RateLabel(spdz));
+    recomputeLines(DiscountsTheLines(card), number(Label19) != 0, w.roundWhole);
     qdr.clear();
     qdje = 0;
     Edit2->clear();
@@ -515,9 +490,12 @@ void TsyjzForm::BitBtn1Click() {
         CurrencyEdit2->setFocus();
         return;
     }
+    // what the receipt needs is read before the posting: nothing after the commit may fail it
+    const bool receipt = CheckBox5->isChecked();
+    const ReceiptVenue venue = receipt ? readReceiptVenue() : ReceiptVenue{};
     const CheckoutPostResult posted = PostCheckout(postingInput());
     if (refusedPosting(posted)) return;
-    finishPosting(posted, CheckBox5->isChecked());
+    finishPosting(posted, receipt ? &venue : nullptr);
 }
 
 bool TsyjzForm::refusedPosting(const CheckoutPostResult &posted) {
@@ -530,6 +508,12 @@ bool TsyjzForm::refusedPosting(const CheckoutPostResult &posted) {
     case CheckoutPostResult::NotOnCredit:
         ShowMessage("该挂帐单已经结帐，不能再次结帐！", MsgIcon::Warning);
         return true;
+    case CheckoutPostResult::NoMember:
+        ShowMessage("此会员已经不存在，不能用储值卡结帐！", MsgIcon::Warning);
+        return true;
+    case CheckoutPostResult::NotTheBillsLines:
+        ShowMessage("结帐清单与此帐单的消费不符，请退出后重新结帐！", MsgIcon::Warning);
+        return true;
     case CheckoutPostResult::ShortBalance:
         break;
     }
@@ -540,30 +524,54 @@ bool TsyjzForm::refusedPosting(const CheckoutPostResult &posted) {
     return true;
 }
 
-void TsyjzForm::finishPosting(const CheckoutPostResult &posted, bool showReceipt) {
+void TsyjzForm::finishPosting(const CheckoutPostResult &posted, const ReceiptVenue *receipt) {
+    // The posting is stored: what follows only shows it, and a failure there is told as such
+    // while the window closes as after any completed posting.
+    QStringList notShown;
+    const auto attempt = [&notShown](const QString &what, const std::function<void()> &step) {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            notShown << what + "：" + QString::fromUtf8(e.what());
+        }
+    };
     if (!gzjz && !walkIn()) SendConsumptionSms(Label21->text(), memberNo(), Label20->text());
-    if (gzjz && HasWindowOpener("TgzdjzForm.refresh")) OpenRegisteredWindow("TgzdjzForm.refresh");
-    if (showReceipt) {
-        const bool card = !walkIn() && posted.hasCard && posted.cardType == "储值卡";
-        fillReceipt(posted.billNo, card ? "卡内余额：" + money(posted.storedBalance) : QString());
-        jzdreportForm->QuickRep1Preview();
+    if (gzjz && HasWindowOpener("TgzdjzForm.refresh"))
+        attempt("挂帐单列表", [] { OpenRegisteredWindow("TgzdjzForm.refresh"); });
+    if (receipt) {
+        attempt("结帐单", [&] {
+            const bool card = !walkIn() && posted.hasCard && posted.cardType == "储值卡";
+            fillReceipt(*receipt, posted.billNo,
+                        card ? "卡内余额：" + money(posted.storedBalance) : QString());
+            jzdreportForm->QuickRep1Preview();
+        });
     }
-    norviDMForm->ADODS_tmpjzd->close();
+    attempt("结帐清单", [] { norviDMForm->ADODS_tmpjzd->close(); });
     accept();
+    if (!notShown.isEmpty())
+        ShowMessage("结帐已完成，帐单已保存；以下内容未能显示：\n" + notShown.join('\n'), MsgIcon::Warning);
 }
 
-void TsyjzForm::fillReceipt(const QString &billNo, const QString &balanceText) {
+TsyjzForm::ReceiptVenue TsyjzForm::readReceiptVenue() const {
     Dataset *list = norviDMForm->ADODS_list;
     list->close();
     list->setCommandText("select * from [用户信息]");
     list->open();
-    TjzdreportForm::Content c;
+    ReceiptVenue v;
     if (!list->isEmpty()) {
-        c.venue = list->fieldByName("用户名称").asString();
-        c.phone = list->fieldByName("联系电话").asString();
-        c.address = list->fieldByName("联系地址").asString();
+        v.name = list->fieldByName("用户名称").asString();
+        v.phone = list->fieldByName("联系电话").asString();
+        v.address = list->fieldByName("联系地址").asString();
     }
     list->close();
+    return v;
+}
+
+void TsyjzForm::fillReceipt(const ReceiptVenue &venue, const QString &billNo, const QString &balanceText) {
+    TjzdreportForm::Content c;
+    c.venue = venue.name;
+    c.phone = venue.phone;
+    c.address = venue.address;
     c.billNo = billNo;
     c.tableNo = Label18->text();
     c.guest =
@@ -591,7 +599,7 @@ void TsyjzForm::BitBtn3Click() {
             balance = "卡内余额：" + money(m->fieldByName("储值卡余额").asFloat() - CurrencyEdit2->value());
         m->close();
     }
-    fillReceipt(Label17->text(), balance);
+    fillReceipt(readReceiptVenue(), Label17->text(), balance);
     jzdreportForm->QuickRep1Preview();
 }
 
@@ -610,9 +618,9 @@ void OpenTableCheckout() {
 
 // ---- adjustments: sign-off, 挂帐/免费/退单, single-line discounts ----
 
-double TsyjzForm::adjustedCollect() const {
+double TsyjzForm::adjustedCollect(bool roundWhole) const {
     // In a settlement Label25 already holds the bill less its deposit.
-    return AdjustedCollect(number(Label25), gzjz ? 0 : number(Label26), qdje, readWholeHouse().roundWhole);
+    return AdjustedCollect(number(Label25), gzjz ? 0 : number(Label26), qdje, roundWhole);
 }
 
 void TsyjzForm::untickOthers(QCheckBox *ticked) {
@@ -629,7 +637,8 @@ void TsyjzForm::boxClick(QCheckBox *b) {
         CurrencyEdit1->setEnabled(false);
         CurrencyEdit2->setEnabled(false);
     } else {
-        CurrencyEdit1->setValue(adjustedCollect());
+        // the exact amount of the lines: whole-yuan rounding would swallow what is signed off
+        CurrencyEdit1->setValue(adjustedCollect(false));
         ResetPaidAmount();
         CurrencyEdit1->setEnabled(true);
         CurrencyEdit2->setEnabled(true);
@@ -652,7 +661,7 @@ void TsyjzForm::clearSignOff() {
     qdr.clear();
     qdje = 0;
     Edit2->clear();
-    CurrencyEdit1->setValue(adjustedCollect());
+    CurrencyEdit1->setValue(adjustedCollect(false));
     ResetPaidAmount();
 }
 
@@ -699,7 +708,7 @@ void TsyjzForm::BitBtn5Click() {
     qdr = signer;
     qdje = amount;
     Edit2->setText(qdr + "签单金额：" + FloatToStr(qdje));
-    CurrencyEdit1->setValue(adjustedCollect());
+    CurrencyEdit1->setValue(adjustedCollect(false));
     ResetPaidAmount();
     Panel4->hide();
 }
@@ -716,6 +725,16 @@ void TsyjzForm::BitBtn6Click() {
 bool TsyjzForm::lineMayBeDiscounted() {
     Dataset *work = norviDMForm->ADODS_tmpjzd;
     if (!work->isActive() || work->isEmpty()) return false;
+    // the right comes first, for every line
+    Dataset *q = norviDMForm->ADODS_qcdz;
+    q->close();
+    q->open();
+    const bool any = !q->isEmpty() && q->fieldByName("任意打折").asBoolean();
+    q->close();
+    if (!any) {
+        ShowMessage("您没有此打折权限！", MsgIcon::Warning);
+        return false;
+    }
     const QString code = work->fieldByName("项目编码").asString();
     double price = 0, quantity = 0;
     // the room-fee line ("---") has no price to discount
@@ -731,15 +750,6 @@ bool TsyjzForm::lineMayBeDiscounted() {
     }
     if (refused) {
         ShowMessage("该商品不允许打折！", MsgIcon::Warning);
-        return false;
-    }
-    Dataset *q = norviDMForm->ADODS_qcdz;
-    q->close();
-    q->open();
-    const bool any = !q->isEmpty() && q->fieldByName("任意打折").asBoolean();
-    q->close();
-    if (!any) {
-        ShowMessage("您没有此打折权限！", MsgIcon::Warning);
         return false;
     }
     return true;
@@ -784,7 +794,7 @@ void TsyjzForm::BitBtn7Click() {
     Label27->setText(money(StoredAmount(number(Label27) - amount + old)));
     Label25->setText(money(lines));
     if (box() == CheckoutBox::None) {
-        CurrencyEdit1->setValue(adjustedCollect());
+        CurrencyEdit1->setValue(adjustedCollect(readWholeHouse().roundWhole));
         if (storedValue()) CurrencyEdit2->setValue(CurrencyEdit1->value());
     }
     Panel5->hide();

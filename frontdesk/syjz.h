@@ -39,15 +39,21 @@ public:
     QString memberName() const;
     // What the posting is given: the window's amounts with the single payment of 直接结帐.
     CheckoutPostInput postingInput() const;
-    // After the commit: the text to the member, the receipt when asked for, and the window closes.
-    void finishPosting(const CheckoutPostResult &posted, bool showReceipt);
+    // What the receipt shows of the venue ([用户信息]).
+    struct ReceiptVenue {
+        QString name, phone, address;
+    };
+    ReceiptVenue readReceiptVenue() const;
+    // After the commit: the text to the member, the receipt when `receipt` is given, and the
+    // window closes; what cannot be shown is told, the posting stands.
+    void finishPosting(const CheckoutPostResult &posted, const ReceiptVenue *receipt);
     // A posting that did not happen: the message, and for a short card the top-up question (the
     // operator posts again after a top-up). False when `posted` was stored.
     bool refusedPosting(const CheckoutPostResult &posted);
     // The amount to collect as the lines, the deposit and the sign-off leave it.
-    double adjustedCollect() const;
+    double adjustedCollect(bool roundWhole) const;
     // Fills the receipt; `billNo` and `balance` as the bill stands (before or after posting).
-    void fillReceipt(const QString &billNo, const QString &balanceText);
+    void fillReceipt(const ReceiptVenue &venue, const QString &billNo, const QString &balanceText);
 
 public Q_SLOTS:
     void ResetPaidAmount();

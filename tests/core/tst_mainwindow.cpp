@@ -9,6 +9,7 @@
 #include "tests/support/uiscript.h"
 
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QtTest>
@@ -168,6 +169,29 @@ private Q_SLOTS:
         m->NewListViewClick(l);
         QVERIFY(m->xzct.isEmpty());
         QCOMPARE(m->Label1->text(), QString("餐台信息"));
+    }
+
+    // Shown straight after another table (as the quick search and the openers do), a table
+    // whose room type row is gone and that has no bill shows nothing of the table before.
+    void panelClearsWhatItCannotFill() {
+        TestDatabase db;
+        roomType(db, "包间", 500);
+        table(db, "B1", "包间", "占用");
+        table(db, "C1", "已删除", "可供");
+        db.exec("insert into [顾客开单] "
+                "([餐台号],[宾客姓名],[计费类型],[押金金额],[消费金额],[帐单号],[进店时间],"
+                "[当前状态]) values ('B1','*','',50,125.5,'KD202612210001',:t,'正在消费')",
+                {{"t", kNow.addSecs(-600)}});
+        makeWindows();
+        TmainForm *m = mainForm;
+        ShowTableInfo("B1");
+        QCOMPARE(m->Label11->text(), QString("￥500.00"));
+        QCOMPARE(m->Label15->text(), QString("￥50.00"));
+        ShowTableInfo("C1");
+        QCOMPARE(m->Label1->text(), QString("已删除 C1"));
+        for (QLabel *label :
+             {m->Label8, m->Label11, m->Label12, m->Label13, m->Label14, m->Label15, m->Label16})
+            QCOMPARE(label->text(), QString());
     }
 
     void quickSearch_data() {

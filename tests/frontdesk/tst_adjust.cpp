@@ -93,16 +93,21 @@ private Q_SLOTS:
     }
 
     // 挂帐, 免费 and 退单 zero the amounts and lock them; unticking gives back the amount of the
-    // lines, by the same rounding as at opening.
+    // lines less the deposit, exactly: the whole-yuan rounding is the opening's only.
     void boxesZeroAndRestore_data() {
         QTest::addColumn<int>("box");
         QTest::addColumn<bool>("round");
         QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("opened");
         QTest::addColumn<QString>("restored");
-        QTest::newRow("挂帐") << 2 << false << false << "80.45";
-        QTest::newRow("免费, whole yuan") << 3 << true << false << "80.00";
-        QTest::newRow("退单, stored value") << 4 << false << true << "80.45";
-        QTest::newRow("挂帐, stored value, whole yuan") << 2 << true << true << "80.00";
+        QTest::newRow("挂帐") << 2 << false << false << "80.45"
+                              << "80.45";
+        QTest::newRow("免费, whole yuan") << 3 << true << false << "80.00"
+                                          << "80.45";
+        QTest::newRow("退单, stored value") << 4 << false << true << "80.45"
+                                            << "80.45";
+        QTest::newRow("挂帐, stored value, whole yuan") << 2 << true << true << "80.00"
+                                                        << "80.45";
     }
     void boxesZeroAndRestore() {
         QFETCH(int, box);
@@ -117,8 +122,8 @@ private Q_SLOTS:
         }
         QCheckBox *b = box == 2 ? f->CheckBox2 : box == 3 ? f->CheckBox3 : f->CheckBox4;
         QFETCH(QString, restored);
-        QCOMPARE(collect(), restored);
-        f->CurrencyEdit2->setText(stored ? restored : "100");
+        QTEST(collect(), "opened");
+        f->CurrencyEdit2->setText(stored ? collect() : "100");
         b->setChecked(true);
         QCOMPARE(collect(), QString("0.00"));
         QCOMPARE(f->CurrencyEdit2->text(), QString("0.00"));
@@ -196,10 +201,10 @@ private Q_SLOTS:
                                               << "8888"
                                               << "-5" << false << "" << none << "108.50"
                                               << "领班签单金额：-5";
-        QTest::newRow("whole yuan, then the sign-off") << "收银员甲"
-                                                       << "1234"
-                                                       << "3" << true << "" << none << "100.00"
-                                                       << "收银员甲签单金额：3";
+        QTest::newRow("whole yuan: 103.45 less 3.50 exactly") << "收银员甲"
+                                                              << "1234"
+                                                              << "3.5" << true << "" << none << "99.95"
+                                                              << "收银员甲签单金额：3.5";
         QTest::newRow("wrong password") << "领班"
                                         << "1234"
                                         << "3.5" << false << "签单密码不正确！" << err << "103.50"
@@ -250,6 +255,8 @@ private Q_SLOTS:
         }
         f->Edit3->setText(password);
         f->CurrencyEdit3->setText(amount);
+        // ticking 签单 asks the exact amount of the lines, whole yuan or not
+        QCOMPARE(collect(), QString(round ? "103.45" : "103.50"));
         f->BitBtn5->click();
         if (message.isEmpty()) {
             QVERIFY(ui.messages.isEmpty());
@@ -266,6 +273,49 @@ private Q_SLOTS:
         QTEST(collect(), "collect");
         QTEST(f->Edit2->text(), "remark");
         QCOMPARE(f->Label28->text(), "-" + collect());
+    }
+
+    // With whole-yuan rounding on, a line of 60.50 opens as 61.00; ticking and unticking 挂帐 asks
+    // the exact 60.50, and that pays it.
+    void untickedBoxAsksTheExactAmount() {
+        v->wholeHouse(true);
+        v->table("A1");
+        v->goods("C1", "咖啡");
+        v->openBill("KD1", "A1", 0);
+        v->line("KD1", "A1", "C1", "咖啡", "60.50", "1.00", "1", 60.5);
+        v->openCheckout("A1");
+        TestUiScript ui;
+        QCOMPARE(collect(), QString("61.00"));
+        f->CheckBox2->setChecked(true);
+        f->CheckBox2->setChecked(false);
+        QCOMPARE(collect(), QString("60.50"));
+        QCOMPARE(f->Label28->text(), QString("-60.50"));
+        f->CurrencyEdit2->setText("60.50");
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        const QVariantMap b = v->bill();
+        QCOMPARE(b["实收金额"].toDouble(), 60.5);
+        QCOMPARE(b["结帐状态"].toString(), QString("已结帐"));
+    }
+
+    // A negative sign-off raises what the card pays; a card that cannot pay it is never taken
+    // below zero: the short-balance question, and nothing written when it is declined.
+    void negativeSignOffOnAStoredValueCard() {
+        bill("35.00"); // 70 + 10 + 20
+        v->member("M001", "王小明", "储值卡", 100);
+        TestUiScript ui;
+        v->enterMember("M001");
+        QCOMPARE(f->CurrencyEdit2->text(), QString("100.00"));
+        signOff("1234", "-5");
+        QCOMPARE(collect(), QString("105.00"));
+        QCOMPARE(f->CurrencyEdit2->text(), QString("105.00"));
+        ui.clear();
+        ui.answers = {true, false};
+        const QString before = DatabaseDump(db->connection());
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "储值卡余额不足，不能结帐，要充值吗？"}));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(v->memberValue("储值卡余额"), 100.0);
     }
 
     // Unticking or cancelling drops the sign-off; a posting stores it.
@@ -323,6 +373,11 @@ private Q_SLOTS:
                                          << "30.00"
                                          << "30.00"
                                          << "30.00";
+        QTest::newRow("a tie stored as it shows: 1.125 is 1.13")
+            << "1.125" << false << QStringList{"0.5"} << "0.50/1.13"
+            << "31.13"
+            << "1.12"
+            << "31.13";
         QTest::newRow("whole yuan from the lines: 54.32 is 54")
             << "15.20" << true << QStringList{"0.8"} << "0.80/24.32"
             << "54.32"
@@ -368,6 +423,10 @@ private Q_SLOTS:
                                               << "该商品不允许打折！";
         QTest::newRow("no free discounts") << "咖啡" << false << ""
                                            << "您没有此打折权限！";
+        QTest::newRow("no free discounts, room fee") << "房间费" << false << ""
+                                                     << "您没有此打折权限！";
+        QTest::newRow("no free discounts, goods not discounted") << "特价酒" << false << ""
+                                                                 << "您没有此打折权限！";
         QTest::newRow("above 1") << "咖啡" << true << "1.5"
                                  << "不是有效的打折比例，如：0.8为\n八折，打折比例不能大于1！";
         QTest::newRow("malformed") << "咖啡" << true << "0.8.1"

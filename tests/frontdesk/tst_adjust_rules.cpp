@@ -71,6 +71,12 @@ private Q_SLOTS:
                                   << "3" << 0.85 << true << 8.49;
         QTest::newRow("a return") << "15.00"
                                   << "-1" << 0.8 << true << -12.0;
+        QTest::newRow("a tie as it shows: 1.125 is 1.13") << "2.25"
+                                                          << "1" << 0.5 << true << 1.13;
+        QTest::newRow("a returned tie: -1.125 is -1.13") << "2.25"
+                                                         << "-1" << 0.5 << true << -1.13;
+        QTest::newRow("0.225 is 0.23") << "0.45"
+                                       << "1" << 0.5 << true << 0.23;
         QTest::newRow("room fee") << "---"
                                   << "---" << 0.8 << false << 0.0;
         QTest::newRow("no price") << ""

@@ -535,6 +535,114 @@ private Q_SLOTS:
         QCOMPARE(scalar("select sum([消费金额]) from [顾客消费]").toDouble(), wholeHouse ? 203.0 : 210.0);
     }
 
+    // The posting takes only the bill's own lines from the work table, each once; when another
+    // copy of the program has rewritten it, the posting is refused with nothing written.
+    void workRowsMustBeTheBills_data() {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another bill's lines")
+            << "insert into [临时结帐单] select [编号],[餐台号],[项目编码],"
+               "[消费项目],[项目单价],[打折比例],[消费数量],[消费金额],[服务生],"
+               "[消费时间],[记帐人] from [顾客消费] where [帐单号]='KD2'";
+        QTest::newRow("a line twice")
+            << "insert into [临时结帐单] select * from [临时结帐单] where [项目编码]='C1'";
+        QTest::newRow("a line missing") << "delete from [临时结帐单] where [项目编码]='W1'";
+        QTest::newRow("a line moved to another table")
+            << "update [临时结帐单] set [餐台号]='B2' where [项目编码]='C1'";
+        QTest::newRow("ordered since the window opened")
+            << "insert into [顾客消费] "
+               "([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],[消费数量],"
+               "[消费金额]) values ('KD202612210001','A1','C1','咖啡','30.00','1.00','1',30)";
+    }
+    void workRowsMustBeTheBills() {
+        QFETCH(QString, change);
+        walkInBill();
+        addTable("B2");
+        openBill("KD2", "B2", 0);
+        addLine("KD2", "B2", "C1", "咖啡", "30.00", "1.00", "1", 30);
+        open("A1");
+        exec(change);
+        TestUiScript ui;
+        syjzForm->CurrencyEdit2->setText("100");
+        const QString before = DatabaseDump(db->connection());
+        syjzForm->BitBtn1->click();
+        QCOMPARE(ui.texts(),
+                 (QStringList{"确定要结帐吗？", "结帐清单与此帐单的消费不符，请退出后重新结帐！"}));
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(count("结帐单"), 0);
+    }
+
+    // The minimum spend is the table's own, read from the database: a table whose room type row
+    // is gone has none, whatever table the board showed before.
+    void minimumSpendIsTheTablesOwn() {
+        addRoomType("贵宾", 500);
+        addTable("V1", "贵宾");
+        addTable("X9", "已删除");
+        addGoods("C1", "咖啡");
+        openBill("KD9", "X9", 0);
+        addLine("KD9", "X9", "C1", "咖啡", "222.50", "1.00", "1", 222.5);
+        addLine("KD9", "X9", "abc123", "最低消费补差", "0.00", "1.00", "1", 0);
+        addMember(Member{});
+        RebuildTableBoard();
+        ShowTableInfo("V1");
+        QCOMPARE(mainForm->Label11->text(), QString("￥500.00"));
+        open("X9");
+        QCOMPARE(label(syjzForm->Label19), QString("0.00"));
+        TestUiScript ui;
+        enterMember("M001");
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("222.50"));
+        QVERIFY(norviDMForm->ADODS_tmpjzd->locate("消费项目", "最低消费补差"));
+        QCOMPARE(norviDMForm->ADODS_tmpjzd->fieldByName("消费金额").asFloat(), 0.0);
+        // and a table with a minimum gets its own, whatever the panel shows
+        addTable("V2", "贵宾");
+        openBill("KD10", "V2", 0);
+        addLine("KD10", "V2", "C1", "咖啡", "30.00", "1.00", "1", 30);
+        RebuildTableBoard();
+        ShowTableInfo("X9");
+        syjzForm->prepareTableCheckout("V2");
+        QCOMPARE(label(syjzForm->Label19), QString("500.00"));
+    }
+
+    // Every opening shows the change of the amounts it sets, also when they equal the last ones.
+    void reopeningShowsTheChange() {
+        walkInBill();
+        exec("update [顾客开单] set [押金金额]=0");
+        exec("update [顾客消费] set [消费金额]=70 where [项目编码]='W1'");
+        open("A1");
+        QCOMPARE(syjzForm->CurrencyEdit1->text(), QString("150.00"));
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+        syjzForm->BitBtn4->click();
+        open("A1");
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+        syjzForm->CurrencyEdit2->setText("200");
+        QCOMPARE(label(syjzForm->Label28), QString("50.00"));
+        syjzForm->BitBtn4->click();
+        open("A1");
+        QCOMPARE(label(syjzForm->Label28), QString("-150.00"));
+    }
+
+    // The member photo stands beside the window, over none of its amounts; 关闭 and leaving hide it.
+    void photoCoversNothing() {
+        walkInBill();
+        addMember(Member{});
+        open("A1");
+        syjzForm->show();
+        syjzForm->move(300, 40);
+        TestUiScript ui;
+        enterMember("M001");
+        QVERIFY(syjzForm->Panel6->isVisible());
+        QVERIFY(!syjzForm->frameGeometry().intersects(syjzForm->Panel6->frameGeometry()));
+        syjzForm->SpeedButton2->click();
+        QVERIFY(!syjzForm->Panel6->isVisible());
+        syjzForm->BitBtn4->click();
+        open("A1");
+        syjzForm->show();
+        enterMember("M001");
+        QVERIFY(syjzForm->Panel6->isVisible());
+        syjzForm->BitBtn4->click();
+        QVERIFY(!syjzForm->Panel6->isVisible());
+    }
+
     // Every change of the amount to collect is what the card pays.
     void deductionFollowsTheAmountToCollect() {
         walkInBill();
@@ -843,6 +951,42 @@ private Q_SLOTS:
         QCOMPARE(status("A1"), QString("预订"));
         QCOMPARE(scalar("select [打折比例] from [员工提成]").toDouble(), 0.85);
         QCOMPARE(count("顾客开单"), 0);
+    }
+
+    // With the receipt asked for, whatever statement fails the checkout is either not stored (the
+    // error shown, the window open) or stored and closed: the receipt's data is read before the
+    // commit.
+    void storedCheckoutIsNeverAnError() {
+        walkInBill();
+        exec("update [用户信息] set [用户名称]='咖啡馆'");
+        syjzForm->CheckBox5->setChecked(true);
+        TestUiScript ui;
+        const auto prepare = [&] {
+            for (TVaskPreview *p : OpenReportPreviews())
+                delete p;
+            open("A1");
+            syjzForm->CurrencyEdit2->setText("100");
+        };
+        prepare();
+        int accepted = 0;
+        const AllOrNothingResult r = RunFailingEachStatement(
+            db->connection(),
+            [&] {
+                ui.clear();
+                syjzForm->setResult(-1);
+                syjzForm->BitBtn1->click();
+                bool dbError = false;
+                for (const TestUiScript::Message &m : ui.messages)
+                    dbError = dbError || m.dbError;
+                const bool done = syjzForm->result() == QDialog::Accepted;
+                QVERIFY2(done != dbError, qPrintable(ui.texts().join(" / ")));
+                if (done) ++accepted;
+            },
+            prepare);
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(accepted, r.afterCommit + 1);
+        QCOMPARE(count("结帐单"), 1);
+        QCOMPARE(OpenReportPreviews().size(), 1);
     }
 
     // Opening fills the work table and member entry rewrites its lines: either is whole or not done.

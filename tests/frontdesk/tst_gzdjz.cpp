@@ -271,9 +271,14 @@ private Q_SLOTS:
             QCOMPARE(f->Label28->text(), "-" + collect);
             QVERIFY(!f->CurrencyEdit2->isReadOnly());
         } else {
+            // a member who is gone pays without a card
             QCOMPARE(f->Label21->text(), QString("王小明()"));
-            QCOMPARE(f->Label14->text(), QString("扣除储值："));
-            QCOMPARE(f->Label23->text(), QString("0.00"));
+            QCOMPARE(f->Label14->text(), QString("宾客支付："));
+            QCOMPARE(f->Label8->text(), QString("当前积分："));
+            QCOMPARE(f->Label23->text(), QString("无"));
+            QCOMPARE(f->CurrencyEdit2->text(), QString("0.00"));
+            QCOMPARE(f->Label28->text(), "-" + collect);
+            QVERIFY(!f->CurrencyEdit2->isReadOnly());
         }
         Dataset *w = norviDMForm->ADODS_tmpjzd;
         QCOMPARE(w->recordCount(), 2);
@@ -281,6 +286,64 @@ private Q_SLOTS:
         QCOMPARE(w->value(0, 7).toDouble(), 180.0);
         QCOMPARE(w->value(1, 6).toString(), QString("---"));
         QCOMPARE(w->value(0, 9).toString(), QString("2026-12-20 19:10:00"));
+    }
+
+    // A stored-value member with a credit bill is deleted (the bill is kept): the bill is settled
+    // in cash or mixed, nothing is booked to the missing card and no top-up is offered.
+    void memberGoneSettlesWithoutACard_data() {
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("cash") << false;
+        QTest::newRow("mixed") << true;
+    }
+    void memberGoneSettlesWithoutACard() {
+        QFETCH(bool, mixed);
+        v->member("M001", "王小明", "储值卡", 500);
+        v->creditBill("ZD9", "M001", "王小明", 90, 0);
+        v->creditLine("ZD9", "C1", "咖啡", "45.00", "2", 90);
+        v->exec("delete from [会员信息] where [会员编号]='M001'");
+        TestUiScript ui;
+        openList(ui);
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        ui.onModal["lhjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        g->SpeedButton2->click();
+        QCOMPARE(f->Label14->text(), QString("宾客支付："));
+        if (mixed) {
+            f->BitBtn2->click();
+            QVERIFY(!lhjzForm->CheckBox4->isEnabled());
+            lhjzForm->CheckBox1->setChecked(true);
+            lhjzForm->BitBtn3->click();
+        } else {
+            f->CurrencyEdit2->setText("90");
+            f->BitBtn1->click();
+        }
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        const QVariantMap b = v->bill("ZD9");
+        QCOMPARE(b["结帐状态"].toString(), QString("已结帐"));
+        QCOMPARE(b["收款方式"].toString(), QString("现金"));
+        QCOMPARE(b["现金"].toDouble(), 90.0);
+        QCOMPARE(b["储值卡"].toDouble(), 0.0);
+        QCOMPARE(v->count("会员信息"), 0);
+        QCOMPARE(v->count("会员充值"), 0);
+        QCOMPARE(v->count("结帐单"), 1);
+    }
+
+    // A card that went while the window was open pays nothing: refused, nothing written, no
+    // top-up for a member who does not exist.
+    void missingCardIsNeverBooked() {
+        v->member("M001", "王小明", "储值卡", 500);
+        v->creditBill("ZD9", "M001", "王小明", 90, 0);
+        v->creditLine("ZD9", "C1", "咖啡", "45.00", "2", 90);
+        TestUiScript ui;
+        openList(ui);
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        g->SpeedButton2->click();
+        QCOMPARE(f->Label14->text(), QString("扣除储值："));
+        v->exec("delete from [会员信息] where [会员编号]='M001'");
+        const QString before = DatabaseDump(db->connection());
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), (QStringList{"确定要结帐吗？", "此会员已经不存在，不能用储值卡结帐！"}));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QVERIFY(f->isVisible() || ui.modals.contains("syjzForm"));
     }
 
     // A bill put on credit at checkout, settled the next day by stored value: the stored bill is
@@ -422,6 +485,81 @@ private Q_SLOTS:
         QCOMPARE(b["签单人"].toString(), QString("收银员甲"));
         QCOMPARE(b["优惠金额"].toDouble(), 25.0);
         QCOMPARE(v->memberValue("储值卡余额"), 255.0);
+    }
+
+    // Whatever statement fails, a settlement is either not stored (the error shown, the window
+    // open) or stored and done (the window closed); a failure after the commit, in the refresh of
+    // the list, says that the bill is stored and what could not be shown.
+    void storedSettlementIsNeverAnError_data() {
+        QTest::addColumn<bool>("mixed");
+        QTest::newRow("直接结帐") << false;
+        QTest::newRow("联合结帐") << true;
+    }
+    void storedSettlementIsNeverAnError() {
+        QFETCH(bool, mixed);
+        threeBills();
+        TestUiScript ui;
+        openList(ui);
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        ui.onModal["lhjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        const auto prepare = [&] {
+            g->refreshLists();
+            QVERIFY(bills()->locate("帐单号", "ZD202612200001"));
+            g->SpeedButton2->click();
+            f->CurrencyEdit2->setText("120");
+            if (mixed) {
+                f->BitBtn2->click();
+                lhjzForm->CheckBox1->setChecked(true);
+            }
+        };
+        prepare();
+        int accepted = 0, told = 0;
+        const AllOrNothingResult r = RunFailingEachStatement(
+            db->connection(),
+            [&] {
+                ui.clear();
+                f->setResult(-1);
+                (mixed ? lhjzForm->BitBtn3 : f->BitBtn1)->click();
+                bool dbError = false;
+                for (const TestUiScript::Message &m : ui.messages)
+                    dbError = dbError || m.dbError;
+                const bool done = f->result() == QDialog::Accepted;
+                QVERIFY2(done != dbError, qPrintable(ui.texts().join(" / ")));
+                if (done && ui.lastText().startsWith("结帐已完成，帐单已保存；以下内容未能显示：")) ++told;
+                if (done) ++accepted;
+            },
+            prepare);
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QVERIFY(r.afterCommit > 0);
+        QCOMPARE(told, r.afterCommit);
+        QCOMPARE(accepted, r.afterCommit + 1);
+        QCOMPARE(v->bill("ZD202612200001")["结帐状态"].toString(), QString("已结帐"));
+    }
+
+    // With whole-yuan rounding on, a stored-value settlement of 67.50 opens as 68.00; a sign-off of
+    // 20.00 takes exactly 20.00 off 67.50.
+    void signOffInASettlementIsExact() {
+        v->wholeHouse(true);
+        v->operatorWith("收银员甲", "1234");
+        v->member("M001", "王小明", "储值卡", 500);
+        v->creditBill("ZD9", "M001", "王小明", 67.5, 0);
+        v->creditLine("ZD9", "C1", "咖啡", "67.50", "1", 67.5);
+        TestUiScript ui;
+        openList(ui);
+        ui.onModal["syjzForm"] = [](QDialog *) { return int(QDialog::Rejected); };
+        g->SpeedButton2->click();
+        QCOMPARE(f->CurrencyEdit1->text(), QString("68.00"));
+        f->CheckBox1->setChecked(true);
+        QCOMPARE(f->CurrencyEdit1->text(), QString("67.50"));
+        f->Edit3->setText("1234");
+        f->CurrencyEdit3->setText("20");
+        f->BitBtn5->click();
+        QCOMPARE(f->CurrencyEdit1->text(), QString("47.50"));
+        QCOMPARE(f->CurrencyEdit2->text(), QString("47.50"));
+        f->BitBtn1->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        QCOMPARE(v->bill("ZD9")["储值卡"].toDouble(), 47.5);
+        QCOMPARE(v->memberValue("储值卡余额"), 452.5);
     }
 
     // Settling needs 已挂帐单结帐 wherever the window was opened from.

@@ -245,6 +245,10 @@ private Q_SLOTS:
         QTest::newRow("a way ticked at 0 still counts") << QStringList{"cash=", "voucher="} << ""
                                                         << ""
                                                         << "联合" << 200.0 << 0.0 << 0.0;
+        QTest::newRow("cash given back: -20 and a voucher of 220")
+            << QStringList{"cash=", "voucher=", "cash=-20", "voucher=220"} << ""
+            << ""
+            << "联合" << -20.0 << 220.0 << 0.0;
     }
     void postsASplit() {
         QFETCH(QStringList, ways);
@@ -357,6 +361,28 @@ private Q_SLOTS:
     }
 
     // The card pays from its stored balance: short, the top-up question; nothing is written either way.
+    // A negative card amount is taken off what the card pays: the card gets it back (balance less
+    // the amount), the rest is paid in cash.
+    void negativeCardAmount() {
+        bill(200, 0);
+        v->member("M001", "王小明", "储值卡", 100);
+        TestUiScript ui;
+        v->enterMember("M001");
+        ui.answers = {true};
+        openDialog(ui);
+        pay(d->CheckBox4, d->CurrencyEdit5, "-20");
+        pay(d->CheckBox1, d->CurrencyEdit2, "");
+        QCOMPARE(d->CurrencyEdit2->text(), QString("220.00"));
+        ui.clear();
+        d->BitBtn3->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        const QVariantMap b = v->bill();
+        QCOMPARE(b["收款方式"].toString(), QString("联合"));
+        QCOMPARE(b["储值卡"].toDouble(), -20.0);
+        QCOMPARE(b["现金"].toDouble(), 220.0);
+        QCOMPARE(v->memberValue("储值卡余额"), 120.0);
+    }
+
     void shortCardAsksForATopUp_data() {
         QTest::addColumn<bool>("topUp");
         QTest::newRow("no top-up") << false;
