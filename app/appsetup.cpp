@@ -1,6 +1,8 @@
 #include "app/appsetup.h"
 
+#include "platform/sys/instancelock.h"
 #include "platform/ui/appstyle.h"
+#include "platform/ui/messages.h"
 
 #include <QApplication>
 
@@ -10,4 +12,18 @@ void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Velmo咖啡厅管理系统"));
     QGuiApplication::setDesktopFileName(QStringLiteral("velmo"));
     InstallAppStyle();
+}
+
+bool LockDatabaseForRun(InstanceLock &lock) {
+    switch (lock.tryLock()) {
+    case InstanceLock::Outcome::Locked:
+        return true;
+    case InstanceLock::Outcome::HeldByAnother:
+        ShowMessage(kSecondStartMessage, MsgIcon::Warning);
+        return false;
+    case InstanceLock::Outcome::NotPossible:
+        // No lock file in that folder (missing, read-only): opening the database reports it.
+        return true;
+    }
+    return true;
 }

@@ -1,3 +1,4 @@
+#include "app/appsetup.h"
 #include "app/forms.h"
 #include "config/bjjflx.h"
 #include "config/xtsz.h"
@@ -7,6 +8,8 @@
 #include "core/srf.h"
 #include "core/windowopeners.h"
 #include "platform/sys/inputmethod.h"
+#include "platform/sys/instancelock.h"
+#include "platform/ui/messages.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
@@ -60,6 +63,29 @@ private Q_SLOTS:
         mainForm->ToolButton7Click();
         QVERIFY(ui.modals.contains("xtszForm"));
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(',')));
+    }
+
+    // While one copy has the database file the next start is refused with a message and
+    // opens nothing; once the first lets go, a start goes on silently.
+    void secondStartOnTheSameDatabase() {
+        TestDatabase db;
+        TestUiScript ui;
+        InstanceLock running(db.path());
+        QVERIFY(LockDatabaseForRun(running));
+        QVERIFY(ui.messages.isEmpty());
+
+        InstanceLock next(db.path());
+        QVERIFY(!LockDatabaseForRun(next));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.lastText(), QString("此数据库已被另一个正在运行的本系统打开，不能重复启动！"));
+        QCOMPARE(ui.messages.last().caption, kMessageCaption);
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QVERIFY(!next.isLocked());
+
+        running.unlock();
+        ui.clear();
+        QVERIFY(LockDatabaseForRun(next));
+        QVERIFY(ui.messages.isEmpty());
     }
 };
 
