@@ -3,7 +3,8 @@
 
 class InstanceLock;
 
-// The application's name, look and manner, before any window exists.
+// The application's name, look and manner, and Qt's own dialogs in Chinese (Qt's translations,
+// Debian's qt6-translations-l10n), before any window exists.
 void SetUpApplication();
 
 // Takes the lock of the database file for this run. False, after telling the operator, when another
