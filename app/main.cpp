@@ -5,6 +5,7 @@
 #include "core/splash.h"
 #include "core/srf.h"
 #include "platform/db/dberror.h"
+#include "platform/sys/instancelock.h"
 #include "platform/sys/inifile.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
@@ -18,6 +19,10 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     SetUpApplication();
+
+    // Held until the program ends; the system frees it should the program die.
+    InstanceLock instanceLock(DatabasePath());
+    if (!LockDatabaseForRun(instanceLock)) return 1;
 
     splashForm = new TsplashForm;
     splashForm->show();

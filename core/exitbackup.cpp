@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString ExitBackupFolder() {
 #ifdef Q_OS_WIN
@@ -25,11 +26,21 @@ QString ExitBackupFileName(const QDate &day) {
     return "vrn" + FormatDateTime("yymmdd", QDateTime(day, QTime(0, 0))) + ".wvb";
 }
 
+bool IsExitBackupFileName(const QString &name) {
+    static const QRegularExpression pattern(QStringLiteral("^vrn(\\d\\d)(\\d\\d)(\\d\\d)\\.wvb$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = pattern.match(name);
+    return m.hasMatch() &&
+           QDate::isValid(2000 + m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+}
+
 void PruneExitBackups(const QString &folder, const QDate &today, int keepDays, const QString &keep) {
     const QDate oldest = today.addDays(-keepDays);
     const QFileInfoList files = QDir(folder).entryInfoList(
         {"*.wvb"}, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo &f : files) {
+        // the folder may also hold the operator's own copies (a "vrn.wvb", a month-end archive)
+        if (!IsExitBackupFileName(f.fileName())) continue;
         if (!keep.isEmpty() && f.fileName().compare(keep, Qt::CaseInsensitive) == 0) continue;
         // a copy is written once, so its last write is when it was made
         if (f.lastModified().toUTC().date() < oldest)

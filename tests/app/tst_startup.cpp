@@ -1,3 +1,4 @@
+#include "app/appsetup.h"
 #include "app/forms.h"
 #include "config/bjjflx.h"
 #include "config/xtsz.h"
@@ -7,10 +8,18 @@
 #include "core/srf.h"
 #include "core/windowopeners.h"
 #include "platform/sys/inputmethod.h"
+#include "platform/sys/instancelock.h"
+#include "platform/ui/messages.h"
 #include "tests/support/testdb.h"
 #include "tests/support/uiscript.h"
 
+#include <QAbstractButton>
 #include <QDialog>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QMainWindow>
 #include <QtTest>
 
@@ -60,6 +69,57 @@ private Q_SLOTS:
         mainForm->ToolButton7Click();
         QVERIFY(ui.modals.contains("xtszForm"));
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(',')));
+    }
+
+    // Qt's own dialogs speak the system's language: the printer set-up and the file dialog.
+    void qtDialogsInChinese() {
+        SetUpApplication();
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        QStringList texts;
+        for (QAbstractButton *b : print.findChildren<QAbstractButton *>())
+            texts << b->text();
+        for (QLabel *l : print.findChildren<QLabel *>())
+            texts << l->text();
+        for (QGroupBox *g : print.findChildren<QGroupBox *>())
+            texts << g->title();
+        for (const char *chinese : {"打印机", "输出文件(&F)：", "打印(&P)", "取消", "份数："})
+            QVERIFY2(texts.contains(chinese), qPrintable(texts.join(',')));
+        for (const char *english : {"Printer", "Output &file:", "&Print", "Cancel", "Copies:"})
+            QVERIFY2(!texts.contains(english), english);
+
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        texts.clear();
+        for (QAbstractButton *b : files.findChildren<QAbstractButton *>())
+            texts << b->text();
+        for (QLabel *l : files.findChildren<QLabel *>())
+            texts << l->text();
+        for (const char *chinese : {"打开(&O)", "取消", "查找范围：", "文件名称(&N)："})
+            QVERIFY2(texts.contains(chinese), qPrintable(texts.join(',')));
+    }
+
+    // While one copy has the database file the next start is refused with a message and
+    // opens nothing; once the first lets go, a start goes on silently.
+    void secondStartOnTheSameDatabase() {
+        TestDatabase db;
+        TestUiScript ui;
+        InstanceLock running(db.path());
+        QVERIFY(LockDatabaseForRun(running));
+        QVERIFY(ui.messages.isEmpty());
+
+        InstanceLock next(db.path());
+        QVERIFY(!LockDatabaseForRun(next));
+        QCOMPARE(ui.messages.size(), 1);
+        QCOMPARE(ui.lastText(), QString("此数据库已被另一个正在运行的本系统打开，不能重复启动！"));
+        QCOMPARE(ui.messages.last().caption, kMessageCaption);
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QVERIFY(!next.isLocked());
+
+        running.unlock();
+        ui.clear();
+        QVERIFY(LockDatabaseForRun(next));
+        QVERIFY(ui.messages.isEmpty());
     }
 };
 

@@ -614,7 +614,7 @@ private Q_SLOTS:
         QVERIFY(!db.connection()->isOpen());
     }
 
-    // Copies dated more than 30 days back go, whatever their name; others stay.
+    // Daily copies dated more than 30 days back go; every other file of the folder stays, however old.
     void exitBackupPruning_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("daysAgo");
@@ -623,7 +623,13 @@ private Q_SLOTS:
         QTest::newRow("30 days ago") << "vrn261121.wvb" << 30 << true;
         QTest::newRow("31 days ago") << "vrn261120.wvb" << 31 << false;
         QTest::newRow("long ago") << "vrn250101.wvb" << 400 << false;
-        QTest::newRow("any name") << "mine.wvb" << 31 << false;
+        QTest::newRow("upper case") << "VRN250101.WVB" << 400 << false;
+        QTest::newRow("a manual backup's name") << "vrn.wvb" << 400 << true;
+        QTest::newRow("an archive") << "月底存档.wvb" << 400 << true;
+        QTest::newRow("any other name") << "mine.wvb" << 31 << true;
+        QTest::newRow("seven digits") << "vrn2611201.wvb" << 400 << true;
+        QTest::newRow("not a day") << "vrn261320.wvb" << 400 << true;
+        QTest::newRow("a word after") << "vrn261120 old.wvb" << 400 << true;
         QTest::newRow("not a backup") << "notes.txt" << 400 << true;
     }
     void exitBackupPruning() {
