@@ -270,6 +270,26 @@ private Q_SLOTS:
         QCOMPARE(ffdjqForm->Edit1->text(), from);
     }
 
+    // The face value box takes a minus: only a value of 0 is refused, so a negative face value is
+    // stored as typed, on issuing and on changing (the register is a record only).
+    void negativeFaceValue() {
+        TestUiScript ui;
+        ffdjqForm->prepareAdd();
+        ffdjqForm->Edit1->setText("1");
+        ffdjqForm->Edit2->setText("2");
+        ffdjqForm->CurrencyEdit1->clear();
+        QTest::keyClicks(ffdjqForm->CurrencyEdit1, "-50");
+        ffdjqForm->BitBtn1->click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(count("[票面金额]=-50"), 2);
+        QVERIFY(reg()->locate("代金券编号", 2));
+        ffdjqForm->prepareChange(reg());
+        ffdjqForm->CurrencyEdit1->clear();
+        QTest::keyClicks(ffdjqForm->CurrencyEdit1, "-0.5");
+        ffdjqForm->BitBtn1->click();
+        QCOMPARE(count("[票面金额]=-0.5 and [代金券编号]=2"), 1);
+    }
+
     // Only digits reach the number boxes.
     void numberBoxesTakeDigits() {
         ffdjqForm->prepareAdd();

@@ -259,6 +259,37 @@ private Q_SLOTS:
         QCOMPARE(slip.findNamed(0, "QRLabel10")->text, QString("O1"));
     }
 
+    // The deposit box takes a minus: the bill stores the deposit as typed, on a new bill and on a
+    // change of deposit alike (it is no stored value of a card).
+    void negativeDeposit_data() {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("new bill") << false;
+        QTest::newRow("change of deposit") << true;
+    }
+    void negativeDeposit() {
+        QFETCH(bool, change);
+        if (change) venue().openBill("O1", "KD202612210001", 30, kNow.addSecs(-3600));
+        TestUiScript ui;
+        ui.onModal["gkkdForm"] = [](QDialog *) {
+            gkkdForm->CurrencyEdit1->clear();
+            QTest::keyClicks(gkkdForm->CurrencyEdit1, "-50");
+            gkkdForm->CheckBox1->setChecked(false);
+            gkkdForm->CheckBox2->setChecked(true);
+            gkkdForm->BitBtn1->click();
+            return gkkdForm->result();
+        };
+        const QString table = change ? "O1" : "A1";
+        SelectTable(table);
+        if (change)
+            mainForm->N19Click();
+        else
+            mainForm->ToolButton1Click();
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(',')));
+        QCOMPARE(billRow(table).value("押金金额").toDouble(), -50.0);
+        QCOMPARE(mainForm->Label15->text(), QString("￥-50.00"));
+        QCOMPARE(OpenReportPreviews().last()->report().findNamed(0, "QRLabel12")->text, QString("-50.00"));
+    }
+
     void refusals() {
         TestUiScript ui;
         const QString before = DatabaseDump(db->connection());

@@ -365,6 +365,44 @@ private Q_SLOTS:
         };
     }
 
+    // The payment box takes a minus: a negative payment is below any amount due, even a cart worth
+    // nothing, and is refused with nothing stored.
+    void negativePayment_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("below 15.00") << "1"
+                                     << "-20" << false;
+        QTest::newRow("a cart worth nothing") << "0"
+                                              << "-0.01" << false;
+        QTest::newRow("nothing for nothing") << "0"
+                                             << "0" << true;
+    }
+    void negativePayment() {
+        QFETCH(QString, rate);
+        QFETCH(QString, payment);
+        QFETCH(bool, settled);
+        TestUiScript ui;
+        pick("可乐", "C1", "1", rate);
+        ui.onModal["btjzForm"] = [&](QDialog *) {
+            btjzForm->setResult(QDialog::Rejected);
+            btjzForm->CurrencyEdit1->clear();
+            QTest::keyClicks(btjzForm->CurrencyEdit1, payment);
+            btjzForm->BitBtn1->click();
+            return btjzForm->result();
+        };
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(venue().count("select count(*) from [结帐单]"), settled ? 1 : 0);
+        if (settled) {
+            QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+            return;
+        }
+        QCOMPARE(ui.texts(), QStringList({"确定要结帐吗？", "支付金额不足！"}));
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(cartRows().size(), 1);
+        QCOMPARE(goods("C1", "销售总数"), 0.0);
+    }
+
     // The stored line holds the cart's price, rate and quantity as their own text; the stock moves
     // by the same quantity.
     void lineTextsAsInTheCart_data() {
