@@ -220,8 +220,9 @@ void CreateSchema(Connection *conn) {
         conn->execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(t.name), cols.join(", ")));
     }
     // Lookups by these columns must not scan tables that grow with the business.
-    static const QStringList indexed = {"帐单号",   "餐台号", "计费类型", "会员编号", "项目编码", "操作人员",
-                                        "货单编号", "单号",   "单据号",   "套餐编号", "标记编号", "餐台编号"};
+    static const QStringList indexed = {"帐单号",   "餐台号",   "计费类型",  "会员编号", "项目编码",
+                                        "操作人员", "货单编号", "单号",      "单据号",   "套餐编号",
+                                        "标记编号", "餐台编号", "代金券编号"};
     static const QStringList dated = {"结帐单:收款时间",   "结帐单:进店时间",   "结帐清单:入帐时间",
                                       "单据汇总:日期",     "单据明细:时间",     "会员充值:充值时间",
                                       "会员转帐:转帐时间", "费用收入:日期",     "员工提成:服务时间",

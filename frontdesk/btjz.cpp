@@ -2,8 +2,12 @@
 
 #include "core/docnumber.h"
 #include "core/login.h"
+#include "core/mypreview.h"
 #include "core/norviDM.h"
+#include "core/posting.h"
+#include "frontdesk/kcwm.h"
 #include "frontdesk/lsdreport.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -93,10 +97,10 @@ CounterSale PostCounterSale(double payment, const QString &cashier) {
         q->setParam("cth", "*");
         q->setParam("xmbm", r.code);
         q->setParam("xfxm", r.name);
-        // the line tables hold these three as "0.00" text
-        q->setParam("xmdj", FormatFloat("0.00", r.price));
-        q->setParam("dzbl", FormatFloat("0.00", r.rate));
-        q->setParam("xfsl", FormatFloat("0.00", r.quantity));
+        // the cart's own numbers as text: "0.00" would store 0.13 for the 0.125 that leaves the stock
+        q->setParam("xmdj", FloatToStr(r.price));
+        q->setParam("dzbl", FloatToStr(r.rate));
+        q->setParam("xfsl", FloatToStr(r.quantity));
         q->setParam("ysje", r.amount);
         q->setParam("rzsj", r.at);
         q->setParam("xfjssj", now);
@@ -128,6 +132,7 @@ TbtjzForm::TbtjzForm(QWidget *parent) : QDialog(parent) {
 
 void TbtjzForm::prepare(const QString &saleNo, double total) {
     storedNumber.clear();
+    nextNumber.clear();
     Label8->setText(saleNo);
     const QString amount = FormatFloat("0.00", total);
     Label9->setText(amount);
@@ -151,9 +156,34 @@ void TbtjzForm::BitBtn1Click() {
         return;
     }
     const QString cashier = currentOperator();
-    // read before the posting, so that nothing after its commit can fail
-    const VenueData venue = VenueSlipData();
-    const CounterSale sale = PostCounterSale(payment, cashier);
+    Dataset *cart = norviDMForm->ADODS_kcwm;
+    CounterSale sale;
+    RenderedReport slip;
+    QString numberError;
+    nextNumber.clear();
+    try {
+        // What the slip and the next sale show is read before the commit, so that nothing after
+        // it can turn a stored sale into an error.
+        Transaction tx(norviDMForm->mainADOC);
+        const VenueData venue = VenueSlipData();
+        sale = PostCounterSale(payment, cashier);
+        if (sale.outcome == CounterSale::Posted) {
+            // the cart's dataset still holds the rows it was opened with: the slip prints them
+            lsdreportForm->Fill(venue, cart, FormatFloat("0.00", payment), FormatFloat("0.00", sale.change),
+                                sale.number, cashier);
+            slip = lsdreportForm->Prepare();
+            try {
+                if (kcwmForm) nextNumber = kcwmForm->readNextSale();
+            } catch (const DocumentNumberError &e) {
+                // the day's numbers ran out after this sale: it is stored all the same
+                numberError = e.message();
+            }
+            tx.commit();
+        }
+    } catch (const DbError &) {
+        if (kcwmForm) RefreshAfterFailure([] { kcwmForm->showStoredCart(); });
+        throw;
+    }
     if (sale.outcome == CounterSale::ShortPayment) {
         // the cart changed under the window: the amount read with the posting decides
         ShowMessage("支付金额不足！", MsgIcon::Warning);
@@ -168,10 +198,8 @@ void TbtjzForm::BitBtn1Click() {
     // Closed first: a preview opened from this window would go with it, behind the cart window,
     // which takes every click while it stays open for the next sale.
     accept();
-    // The cart's dataset still holds the rows it was opened with: the slip prints them.
-    lsdreportForm->Fill(venue, norviDMForm->ADODS_kcwm, FormatFloat("0.00", payment),
-                        FormatFloat("0.00", sale.change), sale.number, cashier);
-    lsdreportForm->QuickRep1Preview();
+    ShowReportPreview(slip);
+    if (!numberError.isEmpty()) ShowMessage("本次销售已结帐，" + numberError, MsgIcon::Error);
 }
 
 void TbtjzForm::BitBtn2Click() {

@@ -25,6 +25,8 @@ public:
     void prepare(const QString &saleNo, double total);
     // The number the sale was stored under, once "确定结帐" has posted it.
     QString storedNumber;
+    // The number the cart window shows for the next sale, read with the posting.
+    QString nextNumber;
 
 public Q_SLOTS:
     void CurrencyEdit1Change();

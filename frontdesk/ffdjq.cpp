@@ -63,10 +63,20 @@ VoucherRange ParseVoucherRange(const QString &startText, const QString &endText)
 }
 
 qint64 IssueVouchers(const VoucherRange &range, double faceValue, const QDateTime &issued,
-                     const QString &validity, const QString &note) {
+                     const QString &validity, const QString &note, qint64 *issuedBefore) {
+    if (issuedBefore) *issuedBefore = -1;
     if (range.check != VoucherRange::Ok) return 0;
     Connection *conn = norviDMForm->mainADOC;
     Transaction tx(conn);
+    // a voucher number stands for one voucher: a range that holds one already issued writes nothing
+    const QVariant taken =
+        conn->scalar("select [代金券编号] from [代金券] where [代金券编号]>=:first and [代金券编号]<=:last "
+                     "order by [代金券编号] limit 1",
+                     {{"first", range.start}, {"last", range.end}});
+    if (taken.isValid()) {
+        if (issuedBefore) *issuedBefore = taken.toLongLong();
+        return 0;
+    }
     // One statement writes the whole range, in number order: the numbers come from the range's
     // ends, bound as values, never from typed text.
     conn->execute("insert into [代金券] ([代金券编号],[票面金额],[发放时间],[是否有效],[说明]) "
@@ -162,7 +172,14 @@ void TffdjqForm::BitBtn1Click() {
         }
         QString note = Edit3->text().trimmed();
         if (note.isEmpty()) note = QStringLiteral("*");
-        saveAndReopen([&] { IssueVouchers(range, value, issued, validity, note); });
+        qint64 issuedBefore = -1;
+        saveAndReopen([&] { IssueVouchers(range, value, issued, validity, note, &issuedBefore); });
+        if (issuedBefore >= 0) {
+            ShowMessage("代金券编号" + QString::number(issuedBefore) + "已经发放，不能重复发放！",
+                        MsgIcon::Warning);
+            Edit1->setFocus();
+            return;
+        }
     } else {
         if (Cents(value) == 0) {
             ShowMessage("票面金额不能为零！", MsgIcon::Error);

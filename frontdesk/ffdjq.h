@@ -18,9 +18,11 @@ inline constexpr qint64 kMaxVoucherNumber = 2147483647;
 inline constexpr qint64 kMaxVouchersAtOnce = 100000;
 VoucherRange ParseVoucherRange(const QString &startText, const QString &endText);
 
-// Issues the vouchers of a checked range in one transaction; returns how many were written.
+// Issues the vouchers of a checked range in one transaction; returns how many were written. A range
+// holding a number already in the register writes nothing; `issuedBefore` gets the first such number
+// (-1 when none).
 qint64 IssueVouchers(const VoucherRange &range, double faceValue, const QDateTime &issued,
-                     const QString &validity, const QString &note);
+                     const QString &validity, const QString &note, qint64 *issuedBefore = nullptr);
 
 // The voucher dialog: issues a numbered range at once, or changes one voucher.
 class TffdjqForm : public QDialog, public Ui::TffdjqForm {

@@ -9,6 +9,7 @@
 #include "frontdesk/gkkdreport.h"
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
+#include "platform/db/dberror.h"
 #include "platform/db/transaction.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/format.h"
@@ -179,8 +180,16 @@ void TgkkdForm::BitBtn1Click() {
         gkkdreportForm->Fill(Label6->text(), cth, Label8->text(), deposit, currentOperator(), Now());
         gkkdreportForm->QuickRep1Preview();
     }
-    if (kdbz && CheckBox1->isChecked()) OpenOrdering(cth);
+    // The bill is stored: the window closes as after any opening, and a failure of the ordering
+    // window that follows says so instead of inviting a second opening.
     accept();
+    if (kdbz && CheckBox1->isChecked()) {
+        try {
+            OpenOrdering(cth);
+        } catch (const DbError &e) {
+            ShowMessage("开单成功，但未能打开点菜窗口：" + e.message(), MsgIcon::Warning);
+        }
+    }
 }
 
 void TgkkdForm::BitBtn2Click() {

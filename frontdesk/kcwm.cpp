@@ -139,15 +139,18 @@ void TkcwmForm::prepare() {
     Panel3->hide();
 }
 
-void TkcwmForm::startNextSale() {
-    Edit1->setText(NextDocumentNumber("PK", CounterTableOf("PK"), Today(), Today()));
+QString TkcwmForm::readNextSale() {
+    reopenCart(false);
+    return NextDocumentNumber("PK", CounterTableOf("PK"), Today(), Today());
+}
+
+void TkcwmForm::startNextSale(const QString &number) {
+    Edit1->setText(number);
     {
         const QSignalBlocker block(Edit2);
         Edit2->clear();
     }
     Edit3->setText("1");
-    // the sale's rows left the cart with the posting
-    reopenCart(false);
     hjje = 0;
     closeGoodsList();
     Panel3->hide();
@@ -196,8 +199,8 @@ void TkcwmForm::BitBtn7Click() {
     if (!hasRows(list)) return;
     if (Edit3->text().isEmpty()) Edit3->setText("0");
     if (Edit5->text().isEmpty()) Edit5->setText("0");
-    const double quantity = StrToFloatDef(Edit3->text());
-    const double rate = StrToFloatDef(Edit5->text());
+    const double quantity = StrToFloat(Edit3->text());
+    const double rate = StrToFloat(Edit5->text());
     const QString code = list->fieldByName("项目编码").asString();
     const QString name = list->fieldByName("项目名称").asString();
     const double price = list->fieldByName("单价").asFloat();
@@ -258,7 +261,7 @@ void TkcwmForm::BitBtn9Click() {
         return;
     }
     if (Edit4->text().isEmpty()) Edit4->setText("0");
-    const double quantity = StrToFloatDef(Edit4->text());
+    const double quantity = StrToFloat(Edit4->text());
     const double oldAmount = ds->fieldByName("金额").asFloat();
     const double newAmount =
         CartLineAmount(ds->fieldByName("单价").asFloat(), ds->fieldByName("打折比例").asFloat(), quantity);
@@ -299,7 +302,7 @@ void TkcwmForm::BitBtn4Click() {
 void TkcwmForm::BitBtn5Click() {
     if (!hasRows(cart())) return;
     btjzForm->prepare(Edit1->text(), hjje);
-    if (ShowModal(btjzForm) == QDialog::Accepted) startNextSale();
+    if (ShowModal(btjzForm) == QDialog::Accepted) startNextSale(btjzForm->nextNumber);
 }
 
 void TkcwmForm::BitBtn6Click() {

@@ -19,8 +19,13 @@ public:
 
     // The opening state: the next number, an empty cart, both panels hidden.
     void prepare();
-    // After a settled sale: the next number, an empty cart; the rate stays.
-    void startNextSale();
+    // Inside a sale's posting, before its commit: the emptied cart read again, and the number the
+    // next sale shows.
+    QString readNextSale();
+    // After a settled sale, from what readNextSale() read: the next number; the rate stays.
+    void startNextSale(const QString &number);
+    // The cart read again after a failed posting, to show what is stored.
+    void showStoredCart() { reopenCart(false); }
 
 public Q_SLOTS:
     void Edit2Click();

@@ -144,10 +144,10 @@ private Q_SLOTS:
         QCOMPARE(reg()->value(3, 1).toLongLong(), 1001);
         QVERIFY(!djqglForm->DBGrid1->column(0).visible);
 
-        // an overlapping range stores its numbers again; "无效" as chosen
+        // "无效" as chosen, the note trimmed
         ui.onModal["ffdjqForm"] = [&](QDialog *) {
-            ffdjqForm->Edit1->setText("1001");
-            ffdjqForm->Edit2->setText("1001");
+            ffdjqForm->Edit1->setText("1002");
+            ffdjqForm->Edit2->setText("1002");
             ffdjqForm->CurrencyEdit1->setValue(10);
             ffdjqForm->ComboBox1->setCurrentIndex(1);
             ffdjqForm->Edit3->setText(" 圣诞 ");
@@ -155,9 +155,74 @@ private Q_SLOTS:
             return ffdjqForm->result();
         };
         djqglForm->SpeedButton1->click();
-        QCOMPARE(count("[代金券编号]=1001"), 2);
-        QCOMPARE(rows().last(), QString("1001|10|2026-12-21 14:30:15|无效|圣诞"));
+        QCOMPARE(rows().last(), QString("1002|10|2026-12-21 14:30:15|无效|圣诞"));
         QVERIFY(ui.messages.isEmpty());
+    }
+
+    // A number stands for one voucher: a range holding one already issued is refused before
+    // anything is written, naming the first such number; the dialog keeps what was typed.
+    void numbersAreIssuedOnce_data() {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the same range") << "1001"
+                                        << "1010"
+                                        << "代金券编号1001已经发放，不能重复发放！";
+        QTest::newRow("overlapping its end") << "1008"
+                                             << "1020"
+                                             << "代金券编号1008已经发放，不能重复发放！";
+        QTest::newRow("overlapping its start") << "990"
+                                               << "1001"
+                                               << "代金券编号1001已经发放，不能重复发放！";
+        QTest::newRow("holding it") << "1"
+                                    << "5000"
+                                    << "代金券编号1001已经发放，不能重复发放！";
+        QTest::newRow("one inside it") << "1005"
+                                       << "1005"
+                                       << "代金券编号1005已经发放，不能重复发放！";
+        QTest::newRow("after a deleted one") << "2000"
+                                             << "2000"
+                                             << "";
+        QTest::newRow("next to it") << "1011"
+                                    << "1020"
+                                    << "";
+    }
+    void numbersAreIssuedOnce() {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        TestUiScript ui;
+        djqglForm->prepare();
+        ffdjqForm->prepareAdd();
+        ffdjqForm->Edit1->setText("1001");
+        ffdjqForm->Edit2->setText("1010");
+        ffdjqForm->CurrencyEdit1->setValue(50);
+        ffdjqForm->BitBtn1->click();
+        voucher(2000, kNow);
+        db->exec("delete from [代金券] where [代金券编号]=2000");
+        QCOMPARE(count(), 10);
+        const QString before = DatabaseDump(db->connection());
+
+        ffdjqForm->prepareAdd();
+        ffdjqForm->setResult(QDialog::Rejected);
+        ffdjqForm->Edit1->setText(from);
+        ffdjqForm->Edit2->setText(to);
+        ffdjqForm->CurrencyEdit1->setValue(20);
+        ffdjqForm->BitBtn1->click();
+        if (message.isEmpty()) {
+            QVERIFY(ui.messages.isEmpty());
+            QCOMPARE(ffdjqForm->result(), int(QDialog::Accepted));
+            QCOMPARE(count("[票面金额]=20"), int(to.toLongLong() - from.toLongLong() + 1));
+            return;
+        }
+        QCOMPARE(ui.texts(), QStringList{message});
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(ffdjqForm->result(), int(QDialog::Rejected));
+        QCOMPARE(ffdjqForm->Edit1->text(), from);
+        QCOMPARE(ffdjqForm->Edit2->text(), to);
+        QCOMPARE(ffdjqForm->CurrencyEdit1->value(), 20.0);
+        QCOMPARE(reg()->recordCount(), 10);
     }
 
     void refusals_data() {
@@ -203,6 +268,26 @@ private Q_SLOTS:
         QCOMPARE(count(), 0);
         QCOMPARE(ffdjqForm->result(), int(QDialog::Rejected));
         QCOMPARE(ffdjqForm->Edit1->text(), from);
+    }
+
+    // The face value box takes a minus: only a value of 0 is refused, so a negative face value is
+    // stored as typed, on issuing and on changing (the register is a record only).
+    void negativeFaceValue() {
+        TestUiScript ui;
+        ffdjqForm->prepareAdd();
+        ffdjqForm->Edit1->setText("1");
+        ffdjqForm->Edit2->setText("2");
+        ffdjqForm->CurrencyEdit1->clear();
+        QTest::keyClicks(ffdjqForm->CurrencyEdit1, "-50");
+        ffdjqForm->BitBtn1->click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(count("[票面金额]=-50"), 2);
+        QVERIFY(reg()->locate("代金券编号", 2));
+        ffdjqForm->prepareChange(reg());
+        ffdjqForm->CurrencyEdit1->clear();
+        QTest::keyClicks(ffdjqForm->CurrencyEdit1, "-0.5");
+        ffdjqForm->BitBtn1->click();
+        QCOMPARE(count("[票面金额]=-0.5 and [代金券编号]=2"), 1);
     }
 
     // Only digits reach the number boxes.

@@ -5,6 +5,7 @@
 #include "frontdesk/gkkdreport.h"
 #include "frontdesk/xzydbk.h"
 #include "frontdesk/zjxf.h"
+#include "platform/db/faulthook.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/frontdesk/openbill_fixture.h"
@@ -258,6 +259,37 @@ private Q_SLOTS:
         QCOMPARE(slip.findNamed(0, "QRLabel10")->text, QString("O1"));
     }
 
+    // The deposit box takes a minus: the bill stores the deposit as typed, on a new bill and on a
+    // change of deposit alike (it is no stored value of a card).
+    void negativeDeposit_data() {
+        QTest::addColumn<bool>("change");
+        QTest::newRow("new bill") << false;
+        QTest::newRow("change of deposit") << true;
+    }
+    void negativeDeposit() {
+        QFETCH(bool, change);
+        if (change) venue().openBill("O1", "KD202612210001", 30, kNow.addSecs(-3600));
+        TestUiScript ui;
+        ui.onModal["gkkdForm"] = [](QDialog *) {
+            gkkdForm->CurrencyEdit1->clear();
+            QTest::keyClicks(gkkdForm->CurrencyEdit1, "-50");
+            gkkdForm->CheckBox1->setChecked(false);
+            gkkdForm->CheckBox2->setChecked(true);
+            gkkdForm->BitBtn1->click();
+            return gkkdForm->result();
+        };
+        const QString table = change ? "O1" : "A1";
+        SelectTable(table);
+        if (change)
+            mainForm->N19Click();
+        else
+            mainForm->ToolButton1Click();
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.texts().join(',')));
+        QCOMPARE(billRow(table).value("押金金额").toDouble(), -50.0);
+        QCOMPARE(mainForm->Label15->text(), QString("￥-50.00"));
+        QCOMPARE(OpenReportPreviews().last()->report().findNamed(0, "QRLabel12")->text, QString("-50.00"));
+    }
+
     void refusals() {
         TestUiScript ui;
         const QString before = DatabaseDump(db->connection());
@@ -319,6 +351,55 @@ private Q_SLOTS:
         // the check boxes keep their state for the next use
         QVERIFY(gkkdForm->CheckBox1->isChecked());
         QVERIFY(gkkdForm->CheckBox2->isChecked());
+    }
+
+    // Once the bill is stored, nothing after it comes back as an error: a failing ordering window
+    // leaves the bill window closed as after any opening and says that the bill is open.
+    void storedOpeningIsNeverAnError() {
+        auto run = [&](TestUiScript &ui, int failing) {
+            db.reset();
+            db = std::make_unique<TestDatabase>();
+            standardVenue();
+            MakeMainWindow("超级用户");
+            SelectTable("A1");
+            for (TVaskPreview *p : OpenReportPreviews())
+                delete p;
+            gkkdForm->prepareNew("A1", false);
+            gkkdForm->CurrencyEdit1->setValue(50);
+            gkkdForm->CheckBox1->setChecked(true);
+            gkkdForm->CheckBox2->setChecked(true);
+            gkkdForm->setResult(QDialog::Rejected);
+            if (failing > 0)
+                faulthook::failAt(failing);
+            else
+                faulthook::count();
+            gkkdForm->BitBtn1->click();
+            const int n = faulthook::statements();
+            faulthook::disarm();
+            return n;
+        };
+        int statements = 0;
+        {
+            TestUiScript ui;
+            statements = run(ui, 0);
+            QCOMPARE(ui.modals, QStringList{"zjxfForm"});
+        }
+        int afterTheBill = 0;
+        for (int k = 1; k <= statements; ++k) {
+            TestUiScript ui;
+            run(ui, k);
+            if (billRow("A1").isEmpty()) continue; // the opening itself failed, with nothing written
+            ++afterTheBill;
+            QCOMPARE(gkkdForm->result(), int(QDialog::Accepted));
+            QCOMPARE(ui.messages.size(), 1);
+            QVERIFY(!ui.messages.first().dbError);
+            QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+            QVERIFY2(ui.lastText().startsWith("开单成功，但未能打开点菜窗口："), qPrintable(ui.lastText()));
+            QVERIFY(ui.modals.isEmpty());
+            QCOMPARE(OpenReportPreviews().size(), 1);
+            QCOMPARE(BoardCounters(), QString("5 2 2 1 0 40.00%"));
+        }
+        QVERIFY(afterTheBill > 0);
     }
 
     void openingIsAllOrNothing() {

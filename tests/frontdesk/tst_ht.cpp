@@ -140,9 +140,12 @@ private Q_SLOTS:
         ui.onModal["htForm"] = [&](QDialog *) {
             htForm->ComboBox1->setCurrentIndex(htForm->ComboBox1->findText("F1"));
             [&] {
-                QVERIFY_ALL_OR_NOTHING(
+                const AllOrNothingResult r = RunFailingEachStatement(
                     db->connection(), [&] { htForm->BitBtn1->click(); },
                     [&] { QCOMPARE(htForm->ComboBox1->currentText(), QString("F1")); });
+                QVERIFY2(r.ok, qPrintable(r.failure));
+                // what the window shows afterwards is read before the commit
+                QCOMPARE(r.afterCommit, 0);
             }();
             return htForm->result();
         };

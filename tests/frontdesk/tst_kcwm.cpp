@@ -301,11 +301,12 @@ private Q_SLOTS:
             lines << l.join('/');
         }
         const QString tail = "/2026-12-21 20:05:00/收银员甲/*";
-        QCOMPARE(lines, QStringList({"PK202612210001/*/C1/可乐/15.00/0.80/2.00/24" + tail,
-                                     "PK202612210001/*/C1/可乐/0.00/0.80/1.00/0" + tail,
-                                     "PK202612210001/*/P1/爆米花/0.00/0.80/1.00/0" + tail,
-                                     "PK202612210001/*/S1/双人套餐/40.00/0.80/1.00/32" + tail,
-                                     "PK202612210001/*/T1/绿茶/8.00/0.80/1.00/6.4" + tail}));
+        // price, rate and quantity as the cart's own numbers, not reformatted
+        QCOMPARE(lines, QStringList({"PK202612210001/*/C1/可乐/15/0.8/2/24" + tail,
+                                     "PK202612210001/*/C1/可乐/0/0.8/1/0" + tail,
+                                     "PK202612210001/*/P1/爆米花/0/0.8/1/0" + tail,
+                                     "PK202612210001/*/S1/双人套餐/40/0.8/1/32" + tail,
+                                     "PK202612210001/*/T1/绿茶/8/0.8/1/6.4" + tail}));
         // stock: every row moves, components included; untracked goods only count as sold
         QCOMPARE(goods("C1", "当前库存"), 7.0);
         QCOMPARE(goods("C1", "销售总数"), 3.0);
@@ -352,6 +353,184 @@ private Q_SLOTS:
         ui.modals.clear();
         kcwmForm->BitBtn5->click();
         QVERIFY(ui.modals.isEmpty());
+    }
+
+    // The checkout's answer to the counter checkout: pays generously and settles.
+    void settleOnModal(TestUiScript &ui, double payment = 1000) {
+        ui.onModal["btjzForm"] = [payment](QDialog *) {
+            btjzForm->setResult(QDialog::Rejected);
+            btjzForm->CurrencyEdit1->setValue(payment);
+            btjzForm->BitBtn1->click();
+            return btjzForm->result();
+        };
+    }
+
+    // The payment box takes a minus: a negative payment is below any amount due, even a cart worth
+    // nothing, and is refused with nothing stored.
+    void negativePayment_data() {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("payment");
+        QTest::addColumn<bool>("settled");
+        QTest::newRow("below 15.00") << "1"
+                                     << "-20" << false;
+        QTest::newRow("a cart worth nothing") << "0"
+                                              << "-0.01" << false;
+        QTest::newRow("nothing for nothing") << "0"
+                                             << "0" << true;
+    }
+    void negativePayment() {
+        QFETCH(QString, rate);
+        QFETCH(QString, payment);
+        QFETCH(bool, settled);
+        TestUiScript ui;
+        pick("可乐", "C1", "1", rate);
+        ui.onModal["btjzForm"] = [&](QDialog *) {
+            btjzForm->setResult(QDialog::Rejected);
+            btjzForm->CurrencyEdit1->clear();
+            QTest::keyClicks(btjzForm->CurrencyEdit1, payment);
+            btjzForm->BitBtn1->click();
+            return btjzForm->result();
+        };
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(venue().count("select count(*) from [结帐单]"), settled ? 1 : 0);
+        if (settled) {
+            QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+            return;
+        }
+        QCOMPARE(ui.texts(), QStringList({"确定要结帐吗？", "支付金额不足！"}));
+        QCOMPARE(ui.lastIcon(), MsgIcon::Warning);
+        QCOMPARE(cartRows().size(), 1);
+        QCOMPARE(goods("C1", "销售总数"), 0.0);
+    }
+
+    // The stored line holds the cart's price, rate and quantity as their own text; the stock moves
+    // by the same quantity.
+    void lineTextsAsInTheCart_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("texts");
+        QTest::addColumn<double>("amount");
+        QTest::newRow("three at 15 with 0.8") << "C1"
+                                              << "3"
+                                              << "0.8"
+                                              << "15/0.8/3" << 36.0;
+        QTest::newRow("an eighth") << "C1"
+                                   << "0.125"
+                                   << "1"
+                                   << "15/1/0.125" << 1.88;
+        QTest::newRow("rate typed 1.0, price 6.5") << "P1"
+                                                   << "2"
+                                                   << "1.0"
+                                                   << "6.5/1/2" << 13.0;
+        QTest::newRow("a point at the end") << "T1"
+                                            << "2."
+                                            << ".5"
+                                            << "8/0.5/2" << 8.0;
+    }
+    void lineTextsAsInTheCart() {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, rate);
+        QFETCH(QString, texts);
+        QFETCH(double, amount);
+        TestUiScript ui;
+        const double stock = goods(code, "当前库存");
+        const double sold = goods(code, "销售总数");
+        pick(code, code, quantity, rate);
+        settleOnModal(ui);
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(ui.texts(), QStringList{"确定要结帐吗？"});
+        Statement st(db->connection()->handle(),
+                     "select [项目单价],[打折比例],[消费数量],[应收金额] from [结帐清单]");
+        QVERIFY(st.step());
+        QCOMPARE(
+            QStringList({st.value(0).toString(), st.value(1).toString(), st.value(2).toString()}).join('/'),
+            texts);
+        QVERIFY(SameMoney(st.value(3).toDouble(), amount));
+        QVERIFY(!st.step());
+        const double q = StrToFloat(quantity);
+        QCOMPARE(goods(code, "销售总数"), sold + q);
+        if (code != "T1") QCOMPARE(goods(code, "当前库存"), stock - q);
+    }
+
+    // Text that is no number in the quantity, rate or change boxes: the conversion error, and the
+    // cart, its total and the stored rows stay as they were.
+    void noNumberIsRefused_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        for (const char *box : {"Edit3", "Edit5", "Edit4"})
+            QTest::newRow(box) << box << ".";
+    }
+    void noNumberIsRefused() {
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        TestUiScript ui;
+        pick("可乐", "C1", "2", "1");
+        QCOMPARE(kcwmForm->hjje, 30.0);
+        const QString before = DatabaseDump(db->connection());
+        if (box == "Edit4") {
+            kcwmForm->BitBtn2->click();
+            kcwmForm->Edit4->setText(text);
+            kcwmForm->BitBtn9->click();
+        } else {
+            kcwmForm->Edit2->clear();
+            type(kcwmForm->Edit2, "绿茶");
+            QVERIFY(norviDMForm->ADODS_xmqd->locate("项目编码", "T1"));
+            kcwmForm->Edit3->setText(box == "Edit3" ? text : "1");
+            kcwmForm->Edit5->setText(box == "Edit5" ? text : "1");
+            kcwmForm->BitBtn7->click();
+        }
+        QCOMPARE(ui.messages.size(), 1);
+        QVERIFY(ui.messages.first().dbError);
+        QCOMPARE(ui.lastText(), QString("“.”不是有效的数值。"));
+        QCOMPARE(DatabaseDump(db->connection()), before);
+        QCOMPARE(cartRows(), QStringList{"C1/可乐/15/1/2/30/收银员甲"});
+        QCOMPARE(kcwmForm->hjje, 30.0);
+    }
+
+    // What the slip and the next sale show is read before the commit: no statement after it can
+    // fail, so a stored sale never comes back as an error with the cart still showing it.
+    void nothingFailsAfterTheSaleIsStored() {
+        TestUiScript ui;
+        pick("可乐", "C1", "2", "1");
+        pick("套餐", "S1", "1", "1");
+        settleOnModal(ui, 100);
+        const AllOrNothingResult r = RunFailingEachStatement(db->connection(), [&] {
+            QCOMPARE(kcwmForm->Edit1->text(), QString("PK202612210001"));
+            QCOMPARE(kcwmForm->hjje, 70.0);
+            QCOMPARE(cart()->recordCount(), 4);
+            kcwmForm->BitBtn5->click();
+        });
+        QVERIFY2(r.ok, qPrintable(r.failure));
+        QCOMPARE(r.afterCommit, 0);
+        QCOMPARE(venue().count("select count(*) from [结帐单]"), 1);
+        QCOMPARE(kcwmForm->Edit1->text(), QString("PK202612210002"));
+        QCOMPARE(kcwmForm->hjje, 0.0);
+        QVERIFY(cart()->isActive() && cart()->isEmpty());
+        QVERIFY(OpenReportPreviews().last()->report().findText(0, "找零：30.00"));
+        QVERIFY(OpenReportPreviews().last()->report().findText(0, "双人套餐"));
+    }
+
+    // The day's last number: the sale is stored under it, and the window says that no next number
+    // is left instead of failing the sale.
+    void lastNumberOfTheDay() {
+        TestUiScript ui;
+        db->exec(
+            "insert into [销售单号] ([开单日期],[单据号]) values ('2026-12-21 00:00:00','PK202612219998')");
+        kcwmForm->prepare();
+        pick("可乐", "C1", "1", "1");
+        settleOnModal(ui);
+        kcwmForm->BitBtn5->click();
+        QCOMPARE(venue().count("select count(*) from [结帐单] where [帐单号]='PK202612219999'"), 1);
+        QCOMPARE(ui.messages.size(), 2);
+        QVERIFY(!ui.messages.last().dbError);
+        QCOMPARE(ui.lastIcon(), MsgIcon::Error);
+        QVERIFY2(ui.lastText().startsWith("本次销售已结帐，") && ui.lastText().contains("已用完"),
+                 qPrintable(ui.lastText()));
+        QVERIFY(cart()->isEmpty());
+        QCOMPARE(kcwmForm->hjje, 0.0);
+        QCOMPARE(OpenReportPreviews().size(), 1);
     }
 
     // Shown as real modal windows: the receipt opens in front of the cart window, which stays open

@@ -207,9 +207,12 @@ private Q_SLOTS:
         ui.onModal["xfzdForm"] = [&](QDialog *) {
             xfzdForm->ComboBox1->setCurrentIndex(xfzdForm->ComboBox1->findText("B1"));
             [&] {
-                QVERIFY_ALL_OR_NOTHING(
+                const AllOrNothingResult r = RunFailingEachStatement(
                     db->connection(), [&] { xfzdForm->BitBtn1->click(); },
                     [&] { QCOMPARE(xfzdForm->ComboBox1->currentText(), QString("B1")); });
+                QVERIFY2(r.ok, qPrintable(r.failure));
+                // what the window shows afterwards is read before the commit
+                QCOMPARE(r.afterCommit, 0);
             }();
             return xfzdForm->result();
         };
