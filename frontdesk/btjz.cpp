@@ -1,5 +1,6 @@
 #include "frontdesk/btjz.h"
 
+#include "core/checkoutbill.h"
 #include "core/docnumber.h"
 #include "core/login.h"
 #include "core/mypreview.h"
@@ -56,36 +57,17 @@ CounterSale PostCounterSale(double payment, const QString &cashier) {
 
     const QDateTime now = Now();
     const QString number = IssueDocumentNumber("PK", Today());
+    CheckoutBillRow bill;
+    bill.billNo = number;
+    bill.grossAmount = total;
+    bill.received = total;
+    bill.cash = total;
+    bill.paidAt = now;
+    bill.enteredAt = now;
+    bill.cashier = cashier;
+    bill.status = QStringLiteral("已结帐");
+    InsertCheckoutBill(bill, norviDMForm->mainADOC);
     Dataset *q = norviDMForm->ADOQ_change;
-    q->close();
-    q->setSql(
-        "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
-        "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],"
-        "[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,:xfje,:yhje,:ssje,"
-        ":qdml,:qdr,:skfs,:xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,:hybh,:hyxm,:jzbz)");
-    q->setParam("zdh", number);
-    q->setParam("cth", "*");
-    q->setParam("yj", 0.0);
-    q->setParam("xfje", total);
-    q->setParam("yhje", 0.0);
-    q->setParam("ssje", total);
-    q->setParam("qdml", 0.0);
-    q->setParam("qdr", "*");
-    q->setParam("skfs", "现金");
-    q->setParam("xj", total);
-    q->setParam("czk", 0.0);
-    q->setParam("djq", 0.0);
-    q->setParam("xyk", 0.0);
-    q->setParam("xykh", "*");
-    q->setParam("sksj", now);
-    q->setParam("jdsj", now);
-    q->setParam("skr", cashier);
-    q->setParam("jzzt", "已结帐");
-    q->setParam("dqzt", "已离店");
-    q->setParam("hybh", "*");
-    q->setParam("hyxm", "*");
-    q->setParam("jzbz", "*");
-    q->execSql();
     for (const CartRow &r : rows) {
         q->close();
         q->setSql(

@@ -1,5 +1,6 @@
 #include "frontdesk/checkoutpost.h"
 
+#include "core/checkoutbill.h"
 #include "core/docnumber.h"
 #include "core/main.h"
 #include "core/norviDM.h"
@@ -176,34 +177,31 @@ CheckoutPostResult PostCheckout(const CheckoutPostInput &in) {
     } else {
         r.billNo = IssueDocumentNumber("ZD", Today());
         const CheckoutPayment &p = in.payment;
-        c->execute(
-            "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
-            "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],"
-            "[收款人],[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,"
-            ":xfje,:yhje,:ssje,:jd,:jdr,:skfs,:xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,"
-            ":hybh,:hyxm,:jzbz)",
-            {{"zdh", r.billNo},
-             {"cth", in.tableNo},
-             {"yj", boxed || p.depositInCash ? 0.0 : StoredAmount(in.deposit)},
-             {"xfje", StoredAmount(in.grossAmount)},
-             {"yhje", StoredAmount(in.discount + in.signOff)},
-             {"ssje", boxed ? 0.0 : p.received},
-             {"jd", StoredAmount(in.signOff)},
-             {"jdr", signer},
-             {"skfs", p.kind},
-             {"xj", boxed ? 0.0 : p.cash},
-             {"czk", boxed ? 0.0 : p.card},
-             {"djq", boxed ? 0.0 : p.voucher},
-             {"xyk", boxed ? 0.0 : p.creditCard},
-             {"xykh", p.creditCardNo},
-             {"sksj", now},
-             {"jdsj", in.entered},
-             {"skr", in.cashier},
-             {"jzzt", CheckoutStatusText(in.box)},
-             {"dqzt", QStringLiteral("已离店")},
-             {"hybh", member ? in.memberNo : QStringLiteral("*")},
-             {"hyxm", member ? in.memberName : QStringLiteral("*")},
-             {"jzbz", remark}});
+        CheckoutBillRow bill;
+        bill.billNo = r.billNo;
+        bill.tableNo = in.tableNo;
+        bill.deposit = boxed || p.depositInCash ? 0.0 : StoredAmount(in.deposit);
+        bill.grossAmount = StoredAmount(in.grossAmount);
+        bill.discount = StoredAmount(in.discount + in.signOff);
+        bill.received = boxed ? 0.0 : p.received;
+        bill.signOff = StoredAmount(in.signOff);
+        bill.signer = signer;
+        bill.paymentKind = p.kind;
+        bill.cash = boxed ? 0.0 : p.cash;
+        bill.card = boxed ? 0.0 : p.card;
+        bill.voucher = boxed ? 0.0 : p.voucher;
+        bill.creditCard = boxed ? 0.0 : p.creditCard;
+        bill.creditCardNo = p.creditCardNo;
+        bill.paidAt = now;
+        bill.enteredAt = in.entered;
+        bill.cashier = in.cashier;
+        bill.status = CheckoutStatusText(in.box);
+        if (member) {
+            bill.memberNo = in.memberNo;
+            bill.memberName = in.memberName;
+        }
+        bill.remark = remark;
+        InsertCheckoutBill(bill, c);
 
         for (const WorkLine &l : readWorkTable(c))
             DeductSaleStock(l.code, l.quantity, true, c);

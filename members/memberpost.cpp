@@ -1,5 +1,6 @@
 #include "members/memberpost.h"
 
+#include "core/checkoutbill.h"
 #include "core/docnumber.h"
 #include "core/norviDM.h"
 #include "members/memberrules.h"
@@ -100,35 +101,19 @@ TopUpResult PostTopUp(const QString &memberNo, const QString &memberName, double
     q->execSql();
 
     r.billNo = IssueDocumentNumber("ZD", Today());
-    q = change(
-        "insert into [结帐单] "
-        "([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],[签单人],"
-        "[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],[收款人],[结帐状态],"
-        "[当前状态],[会员编号],[会员姓名],[结帐备注]) values(:zdh,:cth,:yj,:xfje,:yhje,:ssje,:jd,:jdr,:skfs,"
-        ":xj,:czk,:djq,:xyk,:xykh,:sksj,:jdsj,:skr,:jzzt,:dqzt,:hybh,:hyxm,:jzbz)");
-    q->setParam("zdh", r.billNo);
-    q->setParam("cth", "*");
-    q->setParam("yj", 0.0);
-    q->setParam("xfje", credited);
-    q->setParam("yhje", RoundCents(credited - paid));
-    q->setParam("ssje", paid);
-    q->setParam("jd", 0.0);
-    q->setParam("jdr", "*");
-    q->setParam("skfs", "现金");
-    q->setParam("xj", paid);
-    q->setParam("czk", 0.0);
-    q->setParam("djq", 0.0);
-    q->setParam("xyk", 0.0);
-    q->setParam("xykh", "*");
-    q->setParam("sksj", now);
-    q->setParam("jdsj", now);
-    q->setParam("skr", operatorName);
-    q->setParam("jzzt", "充值卡充值");
-    q->setParam("dqzt", "已离店");
-    q->setParam("hybh", memberNo);
-    q->setParam("hyxm", memberName);
-    q->setParam("jzbz", "*");
-    q->execSql();
+    CheckoutBillRow bill;
+    bill.billNo = r.billNo;
+    bill.grossAmount = credited;
+    bill.discount = RoundCents(credited - paid);
+    bill.received = paid;
+    bill.cash = paid;
+    bill.paidAt = now;
+    bill.enteredAt = now;
+    bill.cashier = operatorName;
+    bill.status = QStringLiteral("充值卡充值");
+    bill.memberNo = memberNo;
+    bill.memberName = memberName;
+    InsertCheckoutBill(bill, norviDMForm->mainADOC);
     tx.commit();
     return r;
 }

@@ -356,7 +356,7 @@ private Q_SLOTS:
     // Once the bill is stored, nothing after it comes back as an error: a failing ordering window
     // leaves the bill window closed as after any opening and says that the bill is open.
     void storedOpeningIsNeverAnError() {
-        auto run = [&](TestUiScript &ui, int failing) {
+        auto run = [&](TestUiScript &, int failing) {
             db.reset();
             db = std::make_unique<TestDatabase>();
             standardVenue();
