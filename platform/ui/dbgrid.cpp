@@ -5,12 +5,16 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guard.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
 
 class DBGridDelegate : public QStyledItemDelegate {
 public:
@@ -143,9 +147,34 @@ int DBGrid::textFitWidth(int column) const {
     const int rows = m_model->rowCount();
     if (column < 0 || column >= m_model->columnCount() || rows == 0) return 0;
     const QFontMetrics fm(font());
+    // Shaping every text of a long list is slow; the sum of its characters' advances is a quick
+    // measure to find the widest, which is then measured itself.
+    const QFontMetricsF fmf(font());
+    QHash<QChar, qreal> advances;
+    qreal widestSum = 0;
+    QString widestText;
     int widest = 0;
-    for (int r = 0; r < rows; ++r)
-        widest = qMax(widest, fm.horizontalAdvance(cellText(r, column)));
+    for (int r = 0; r < rows; ++r) {
+        const QString text = cellText(r, column);
+        qreal sum = 0;
+        bool simple = true;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate() || ch.isMark()) {
+                simple = false;
+                break;
+            }
+            auto it = advances.constFind(ch);
+            if (it == advances.constEnd()) it = advances.insert(ch, fmf.horizontalAdvance(ch));
+            sum += *it;
+        }
+        if (!simple) {
+            widest = qMax(widest, fm.horizontalAdvance(text));
+        } else if (sum > widestSum) {
+            widestSum = sum;
+            widestText = text;
+        }
+    }
+    widest = std::max({widest, int(std::ceil(widestSum)), fm.horizontalAdvance(widestText)});
     // the 2-pixel text margin on either side, the cell's edge line and a little air
     return widest + 8;
 }

@@ -159,6 +159,11 @@ private Q_SLOTS:
         QTest::newRow("filtered to a long one")
             << QStringList{"ZD2027010300019999999", "7"} << "ZD2027010300019999999" << true;
         QTest::newRow("no rows") << QStringList{} << "" << false;
+        QTest::newRow("Chinese text") << QStringList{"1", "单号甲乙丙丁戊己庚辛壬癸"} << "" << true;
+        QTest::newRow("combining marks")
+            << QStringList{"1", QString("ZDe\u0301e\u0301e\u0301e\u0301e\u0301e\u0301") + QChar(0xD83D) +
+                                    QChar(0xDE00)}
+            << "" << true;
     }
     void fitTextColumnWidensToItsLongestText() {
         QFETCH(QStringList, bills);
