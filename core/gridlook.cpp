@@ -139,3 +139,7 @@ void ApplyGridLook(DBGrid *grid, const GridLook &look) {
             DrawStripedGridCell(g, p, r, row, column, selected, focused, look);
         });
 }
+
+void FitDocumentNumbers(DBGrid *grid) {
+    grid->setFitTextFields(kDocumentNumberFields);
+}

@@ -1,6 +1,7 @@
 #pragma once
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 class DBGrid;
 class QPainter;
@@ -43,3 +44,13 @@ void DrawStripedGridCell(DBGrid *grid, QPainter *painter, const QRect &rect, int
 
 // Gives the grid the look: every cell drawn by DrawStripedGridCell with it.
 void ApplyGridLook(DBGrid *grid, const GridLook &look);
+
+// The fields that hold bill and document numbers ("ZD202701030001"): a day's numbers differ only
+// in their last digits, so a grid shows them whole.
+inline const QStringList kDocumentNumberFields{QStringLiteral("帐单号"), QStringLiteral("结帐单号"),
+                                               QStringLiteral("单号"), QStringLiteral("货单编号"),
+                                               QStringLiteral("单据号")};
+
+// The grid's bill and document number columns widen to their longest text, never narrower
+// than the width the window gives them.
+void FitDocumentNumbers(DBGrid *grid);

@@ -12,9 +12,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/messages.h"
 
-#include <QFontMetrics>
 #include <QSignalBlocker>
-#include <algorithm>
 
 TbtjsForm *btjsForm = nullptr;
 
@@ -29,11 +27,7 @@ Dataset *mergeArea() {
     return norviDMForm->ADODS_hbq2;
 }
 void layOut(DBGrid *grid) {
-    // wide enough for a whole bill number and entry time in this font: bills of one day differ
-    // only in their last digits
-    const QFontMetrics fm(grid->font());
-    const int widths[] = {std::max(92, fm.horizontalAdvance("KD202612310000") + 12), 70,
-                          std::max(120, fm.horizontalAdvance("2026-12-31 00:00:00") + 12)};
+    const int widths[] = {92, 70, 120};
     for (int i = 0; i < grid->columnCount() && i < 3; ++i)
         grid->column(i).width = widths[i];
     grid->centerAllTitles();
@@ -89,6 +83,9 @@ TbtjsForm::TbtjsForm(QWidget *parent) : QDialog(parent) {
     DBGrid2->setRowSelect(true);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::T});
     ApplyGridLook(DBGrid2, GridLook{GridLook::S1, GridLook::T});
+    // bills of one day differ only in their last digits: numbers and entry times show whole
+    for (DBGrid *grid : {DBGrid1, DBGrid2})
+        grid->setFitTextFields({"帐单号", "进店时间"});
     connect(Edit1, &QLineEdit::textChanged, this, Guarded([this] { Edit1Change(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     connect(DBGrid1, &DBGrid::dblClick, this, Guarded([this] { SpeedButton1Click(); }));

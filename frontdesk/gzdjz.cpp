@@ -42,6 +42,7 @@ TgzdjzForm::TgzdjzForm(QWidget *parent) : QDialog(parent) {
     DBGrid1->setRowSelect(true);
     DBGrid1->setDataSource(norviDMForm->ADODS_gzd);
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::T});
+    FitDocumentNumbers(DBGrid1);
     DBGrid2->setRowSelect(true);
     DBGrid2->setDataSource(norviDMForm->ADOQ_jzqdcx);
     ApplyGridLook(DBGrid2, GridLook{GridLook::S1, GridLook::T});

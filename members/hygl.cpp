@@ -82,6 +82,7 @@ ThyglForm::ThyglForm(QWidget *parent) : QDialog(parent) {
         grids[i]->setDataSource(sets[i]);
         grids[i]->setRowSelect(true);
         ApplyGridLook(grids[i], GridLook{GridLook::S1, GridLook::T});
+        FitDocumentNumbers(grids[i]);
     }
 
     auto on = [this](QPushButton *b, void (ThyglForm::*slot)()) {

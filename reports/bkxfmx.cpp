@@ -1,5 +1,6 @@
 #include "reports/bkxfmx.h"
 
+#include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
@@ -17,6 +18,7 @@ TbkxfmxForm::TbkxfmxForm(QWidget *parent) : QDialog(parent) {
     ComboBox3->addItems({"按结帐单号", "按消费项目"});
     SetUpQueryGrid(DBGrid1, norviDMForm->ADODS_zdxf);
     SetUpQueryGrid(DBGrid2, norviDMForm->ADOQ_ldxf);
+    FitDocumentNumbers(DBGrid2);
     auto on = [this](QPushButton *b, void (TbkxfmxForm::*slot)()) {
         connect(b, &QPushButton::clicked, this, Guarded([this, slot] { (this->*slot)(); }));
     };

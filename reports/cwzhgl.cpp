@@ -67,6 +67,7 @@ TcwzhglForm::TcwzhglForm(QWidget *parent) : QDialog(parent) {
     // the statement's lines fit without scrolling
     Splitter2->setSizes({330, 200});
     ApplyGridLook(DBGrid5, GridLook{GridLook::S1, GridLook::L, GridLook::F2});
+    FitDocumentNumbers(DBGrid6);
 
     connect(BitBtn5, &QPushButton::clicked, this, Guarded([this] { BitBtn5Click(); }));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, Guarded([this] { ComboBox1Change(); }));

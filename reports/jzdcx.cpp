@@ -1,5 +1,6 @@
 #include "reports/jzdcx.h"
 
+#include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "members/grxfmxreport.h"
 #include "platform/sys/clock.h"
@@ -23,6 +24,7 @@ TjzdcxForm::TjzdcxForm(QWidget *parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMaximizeButtonHint);
     SetUpQueryGrid(DBGrid1, norviDMForm->ADOQ_jzdcx);
+    FitDocumentNumbers(DBGrid1);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     const QList<QPair<QString, QString>> items = {{"结帐宾客", "已结帐"},

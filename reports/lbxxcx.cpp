@@ -1,5 +1,6 @@
 #include "reports/lbxxcx.h"
 
+#include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
@@ -14,6 +15,8 @@ TlbxxcxForm::TlbxxcxForm(QWidget *parent) : QDialog(parent) {
     setObjectName("lbxxcxForm");
     SetUpQueryGrid(DBGrid1, norviDMForm->ADODS_zdkr);
     SetUpQueryGrid(DBGrid2, norviDMForm->ADODS_ldkr);
+    FitDocumentNumbers(DBGrid1);
+    FitDocumentNumbers(DBGrid2);
     auto on = [this](QPushButton *b, void (TlbxxcxForm::*slot)()) {
         connect(b, &QPushButton::clicked, this, Guarded([this, slot] { (this->*slot)(); }));
     };

@@ -1,5 +1,6 @@
 #include "reports/symxcx.h"
 
+#include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "members/grxfmxreport.h"
 #include "reports/skmxreport.h"
@@ -18,6 +19,7 @@ TsymxcxForm::TsymxcxForm(QWidget *parent) : QDialog(parent) {
                    Qt::WindowMaximizeButtonHint);
     ComboBox2->addItems({"所有方式", "现金", "信用卡", "储值卡", "代金券", "联合"});
     SetUpQueryGrid(DBGrid1, norviDMForm->ADOQ_jzd);
+    FitDocumentNumbers(DBGrid1);
     auto on = [this](QPushButton *b, void (TsymxcxForm::*slot)()) {
         connect(b, &QPushButton::clicked, this, Guarded([this, slot] { (this->*slot)(); }));
     };

@@ -1,5 +1,6 @@
 #include "reports/yybb.h"
 
+#include "core/gridlook.h"
 #include "core/norviDM.h"
 #include "platform/ui/dbgrid.h"
 #include "platform/ui/guard.h"
@@ -16,6 +17,7 @@ TyybbForm::TyybbForm(QWidget *parent) : QDialog(parent) {
     setupUi(this);
     setObjectName("yybbForm");
     SetUpQueryGrid(DBGrid1, norviDMForm->ADOQ_ryybb);
+    FitDocumentNumbers(DBGrid1);
     SetUpQueryGrid(DBGrid2, norviDMForm->ADODS_yyybb);
     RadioButton1->setChecked(true);
     RadioButton5->setChecked(true);

@@ -73,6 +73,7 @@ TdjcxForm::TdjcxForm(QWidget *parent) : QDialog(parent) {
     for (DBGrid *g : {DBGrid1, DBGrid2, DBGrid3, DBGrid4}) {
         g->setRowSelect(true);
         ApplyGridLook(g, GridLook{GridLook::S1, GridLook::L});
+        FitDocumentNumbers(g);
     }
     // Documents not yet settled stand out in red.
     ApplyGridLook(DBGrid1, GridLook{GridLook::S1, GridLook::L, GridLook::F2});

@@ -33,6 +33,7 @@ TghsxxForm::TghsxxForm(QWidget *parent) : QDialog(parent) {
         g->setRowSelect(true);
         ApplyGridLook(g, GridLook{GridLook::S1, GridLook::L});
     }
+    FitDocumentNumbers(DBGrid2);
     connect(SpeedButton1, &QPushButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
     connect(SpeedButton2, &QPushButton::clicked, this, Guarded([this] { SpeedButton2Click(); }));
     connect(DBGrid1, &DBGrid::dblClick, this, Guarded([this] { SpeedButton2Click(); }));

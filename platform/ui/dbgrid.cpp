@@ -5,12 +5,16 @@
 #include "platform/ui/datasetmodel.h"
 #include "platform/ui/guard.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <cmath>
 
 class DBGridDelegate : public QStyledItemDelegate {
 public:
@@ -103,6 +107,7 @@ void DBGrid::rebuildColumns() {
         c.width = qMax(64, fm.horizontalAdvance(c.title) + 16);
         const FieldType t = m_ds->fieldType(i);
         if (t == FieldType::Integer || t == FieldType::Float) c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+        c.fitText = m_fitTextFields.contains(c.fieldName, Qt::CaseInsensitive);
         m_columns << c;
     }
 }
@@ -122,12 +127,56 @@ void DBGrid::applyColumns() {
     m_model->setColumnInfo(titles, titleAlign, cellAlign, editable, formats);
     const int n = qMin<int>(m_columns.size(), m_model->columnCount());
     for (int i = 0; i < n; ++i) {
-        setColumnHidden(i, !m_columns[i].visible);
-        setColumnWidth(i, m_columns[i].width);
+        const DBGridColumn &c = m_columns[i];
+        setColumnHidden(i, !c.visible);
+        setColumnWidth(i, c.fitText && c.visible ? qMax(c.width, textFitWidth(i)) : c.width);
     }
     // The current cell must not sit in a column that was just hidden.
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && isColumnHidden(cur.column())) syncSelectionToDataset();
+}
+
+void DBGrid::setFitTextFields(const QStringList &fieldNames) {
+    m_fitTextFields = fieldNames;
+    for (DBGridColumn &c : m_columns)
+        c.fitText = m_fitTextFields.contains(c.fieldName, Qt::CaseInsensitive);
+    applyColumns();
+}
+
+int DBGrid::textFitWidth(int column) const {
+    const int rows = m_model->rowCount();
+    if (column < 0 || column >= m_model->columnCount() || rows == 0) return 0;
+    const QFontMetrics fm(font());
+    // Shaping every text of a long list is slow; the sum of its characters' advances is a quick
+    // measure to find the widest, which is then measured itself.
+    const QFontMetricsF fmf(font());
+    QHash<QChar, qreal> advances;
+    qreal widestSum = 0;
+    QString widestText;
+    int widest = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QString text = cellText(r, column);
+        qreal sum = 0;
+        bool simple = true;
+        for (const QChar ch : text) {
+            if (ch.isSurrogate() || ch.isMark()) {
+                simple = false;
+                break;
+            }
+            auto it = advances.constFind(ch);
+            if (it == advances.constEnd()) it = advances.insert(ch, fmf.horizontalAdvance(ch));
+            sum += *it;
+        }
+        if (!simple) {
+            widest = qMax(widest, fm.horizontalAdvance(text));
+        } else if (sum > widestSum) {
+            widestSum = sum;
+            widestText = text;
+        }
+    }
+    widest = std::max({widest, int(std::ceil(widestSum)), fm.horizontalAdvance(widestText)});
+    // the 2-pixel text margin on either side, the cell's edge line and a little air
+    return widest + 8;
 }
 
 void DBGrid::centerAllTitles() {

@@ -23,6 +23,9 @@ struct DBGridColumn {
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter; // of the cells; numbers default right
     bool readOnly = false;                                      // when the grid allows editing
     QString displayFormat; // a number pattern such as "0.00"; empty shows the field's own text
+    // Shown at least as wide as its widest cell text (width stays the least width): for bill and
+    // document numbers, whose rows of one day differ only in their last digits.
+    bool fitText = false;
 };
 
 // A table view bound to a Dataset. The grid's current row is the dataset's current row, both
@@ -53,6 +56,13 @@ public:
     int columnIndex(const QString &fieldName) const;
     void applyColumns();    // pushes titles, widths, visibility and alignment to the view
     void centerAllTitles(); // every title centred, then applied
+    // The columns of these fields fit their text (fitText), also after the columns are rebuilt
+    // for other fields; applied at once.
+    void setFitTextFields(const QStringList &fieldNames);
+    QStringList fitTextFields() const { return m_fitTextFields; }
+    // The width that shows the column's widest cell text whole in the grid's font, margins
+    // included; 0 for a column without rows.
+    int textFitWidth(int column) const;
 
     // Whole-row selection (the current row is highlighted across all columns).
     void setRowSelect(bool on);
@@ -108,6 +118,7 @@ private:
     DatasetModel *m_model;
     QVector<DBGridColumn> m_columns;
     QStringList m_fieldNames; // of the last build, to keep a window's layout over requeries
+    QStringList m_fitTextFields;
     CellPainter m_painter;
     bool m_rowSelect = false;
     bool m_editing = false;

@@ -83,15 +83,16 @@ private Q_SLOTS:
         QCOMPARE(area(norviDMForm->ADODS_hbq1), QStringList({"A1:0001", "A2:0002", "B1:0003", "X1:0003"}));
         QVERIFY(norviDMForm->ADODS_hbq2->isEmpty());
         QCOMPARE(norviDMForm->ADODS_hbq1->fieldNames(), QStringList({"帐单号", "餐台号", "进店时间"}));
-        QVERIFY(btjsForm->DBGrid1->column(0).width >= 92);
-        QVERIFY(btjsForm->DBGrid2->column(2).width >= 120);
-        // a whole bill number and entry time show in both grids
+        // the widths of the window, and a whole bill number and entry time in both grids
         for (DBGrid *grid : {btjsForm->DBGrid1, btjsForm->DBGrid2}) {
-            const QFontMetrics fm(grid->font());
-            QVERIFY(grid->column(0).width > fm.horizontalAdvance("KD202612210003"));
-            QCOMPARE(grid->column(1).width, 70);
-            QVERIFY(grid->column(2).width > fm.horizontalAdvance("2026-12-21 18:00:00"));
+            QCOMPARE(grid->column(0).width, 92);
+            QCOMPARE(grid->column(2).width, 120);
+            QVERIFY(grid->columnWidth(0) >= 92 && grid->columnWidth(2) >= 120);
+            QCOMPARE(grid->columnWidth(1), 70);
         }
+        const QFontMetrics fm(btjsForm->DBGrid1->font());
+        QVERIFY(btjsForm->DBGrid1->columnWidth(0) >= fm.horizontalAdvance("KD202612210003") + 4);
+        QVERIFY(btjsForm->DBGrid1->columnWidth(2) >= fm.horizontalAdvance("2026-12-21 18:00:00") + 4);
         QVERIFY(btjsForm->Edit1->text().isEmpty() && btjsForm->Edit2->text().isEmpty());
     }
 

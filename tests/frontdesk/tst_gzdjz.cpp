@@ -11,6 +11,7 @@
 #include "members/hymm.h"
 #include "platform/report/reportpainter.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/frontdesk/adjust_fixture.h"
 #include "tests/support/allornothing.h"
@@ -134,6 +135,27 @@ private Q_SLOTS:
         QCOMPARE(lines()->fieldByName("消费项目").asString(), QString("茶"));
         bills()->prior();
         QCOMPARE(lines()->fieldByName("帐单号").asString(), QString("ZD202612200003"));
+    }
+
+    // The bill numbers show whole in the grid's font, also a larger one than the program's.
+    void billNumbersShowWhole_data() {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("program's font") << 9;
+        QTest::newRow("larger font") << 12;
+    }
+    void billNumbersShowWhole() {
+        QFETCH(int, pointSize);
+        threeBills();
+        QFont font = AppFont();
+        font.setPointSize(pointSize);
+        g->DBGrid1->setFont(font);
+        TestUiScript ui;
+        openList(ui);
+        const QFontMetrics fm(font);
+        QVERIFY(g->DBGrid1->columnWidth(2) >= fm.horizontalAdvance("ZD202612200003") + 4);
+        QVERIFY(g->DBGrid1->columnWidth(2) >= 103);
+        QCOMPARE(g->DBGrid1->column(2).width, 103);
+        g->DBGrid1->setFont(QFont());
     }
 
     // The search keeps the bills whose member number or name holds the text, literally.

@@ -1,4 +1,5 @@
 #include "core/mypreview.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/dbgrid.h"
 #include "tests/members/memberfixture.h"
 #include "tests/support/allornothing.h"
@@ -71,6 +72,21 @@ private Q_SLOTS:
         hyglForm->reject();
         db.reset();
         clock_control::release();
+    }
+
+    // A member's bills of one day differ only in their last digits: their numbers show whole in
+    // the program's font.
+    void billNumbersShowWhole() {
+        DBGrid *g = hyglForm->DBGrid2;
+        g->setFont(AppFont());
+        TestUiScript ui;
+        OpenMembersWindow();
+        const int c = g->columnIndex("帐单号");
+        QVERIFY(c >= 0);
+        const QFontMetrics fm(g->font());
+        QVERIFY(g->columnWidth(c) >= fm.horizontalAdvance("ZD202403150001") + 4);
+        QCOMPARE(g->column(c).width, 90);
+        g->setFont(QFont());
     }
 
     void opening() {

@@ -147,6 +147,89 @@ private Q_SLOTS:
         QCOMPARE(g->model()->rowCount(), f.ds.recordCount());
     }
 
+    // A number column shows its widest text whole, whatever the rows, and never gets narrower
+    // than the window's width for it; other columns keep their width.
+    void fitTextColumnWidensToItsLongestText_data() {
+        QTest::addColumn<QStringList>("bills");
+        QTest::addColumn<QString>("filterTo"); // a bill the list is filtered to; empty: no filter
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("a day's bills") << QStringList{"ZD202701030001", "ZD202701030012"} << "" << true;
+        QTest::newRow("short numbers keep the width") << QStringList{"1", "22"} << "" << false;
+        QTest::newRow("filtered to a short one") << QStringList{"ZD2027010300019999999", "7"} << "7" << false;
+        QTest::newRow("filtered to a long one")
+            << QStringList{"ZD2027010300019999999", "7"} << "ZD2027010300019999999" << true;
+        QTest::newRow("no rows") << QStringList{} << "" << false;
+        QTest::newRow("Chinese text") << QStringList{"1", "单号甲乙丙丁戊己庚辛壬癸"} << "" << true;
+        QTest::newRow("combining marks")
+            << QStringList{"1", QString("ZDe\u0301e\u0301e\u0301e\u0301e\u0301e\u0301") + QChar(0xD83D) +
+                                    QChar(0xDE00)}
+            << "" << true;
+    }
+    void fitTextColumnWidensToItsLongestText() {
+        QFETCH(QStringList, bills);
+        QFETCH(QString, filterTo);
+        QFETCH(bool, widened);
+        TestDatabase db;
+        for (const QString &b : bills)
+            db.exec("insert into [结帐单] ([帐单号],[餐台号]) values (:b, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ')",
+                    {{"b", b}});
+        Dataset ds(db.connection());
+        ds.setSql("select [餐台号],[帐单号] from [结帐单] order by rowid");
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        grid.setFitTextFields({"帐单号"});
+        ds.open();
+        grid.column(0).width = 30;
+        grid.column(1).width = 40;
+        grid.applyColumns();
+        if (!filterTo.isEmpty()) {
+            ds.setFilter(Filter::eq("帐单号", filterTo));
+            ds.setFiltered(true);
+        }
+        const QFontMetrics fm(grid.font());
+        int widest = 0;
+        for (int r = 0; r < ds.recordCount(); ++r)
+            widest = qMax(widest, fm.horizontalAdvance(ds.value(r, 1).toString()));
+        // the text starts 2 pixels in and keeps 2 pixels from the right edge
+        QVERIFY2(grid.columnWidth(1) >= widest + 4, qPrintable(QString::number(grid.columnWidth(1))));
+        QCOMPARE(grid.columnWidth(1) > 40, widened);
+        QVERIFY(grid.columnWidth(1) >= 40);
+        QCOMPARE(grid.column(1).width, 40); // the window's width stays the least
+        QCOMPARE(grid.columnWidth(0), 30);  // not a number column: cut as before
+    }
+
+    // The choice of fields outlives a requery with longer numbers and a rebuild for other fields;
+    // a hidden number column stays hidden.
+    void fitTextKeptOverRequeryAndRebuild() {
+        TestDatabase db;
+        db.exec("insert into [结帐单] ([帐单号],[餐台号]) values ('1','A')");
+        Dataset ds(db.connection());
+        ds.setSql("select [帐单号],[餐台号] from [结帐单] order by rowid");
+        DBGrid grid;
+        grid.setDataSource(&ds);
+        grid.setFitTextFields({"帐单号"});
+        ds.open();
+        grid.column(0).width = 40;
+        grid.applyColumns();
+        QCOMPARE(grid.columnWidth(0), 40);
+        const QString longBill = "ZD20270103000100000000001";
+        db.exec("insert into [结帐单] ([帐单号],[餐台号]) values (:b,'B')", {{"b", longBill}});
+        ds.requery();
+        const QFontMetrics fm(grid.font());
+        QVERIFY(grid.columnWidth(0) >= fm.horizontalAdvance(longBill) + 4);
+        QCOMPARE(grid.column(0).width, 40);
+
+        ds.close();
+        ds.setSql("select [餐台号],[帐单号] from [结帐单] order by rowid");
+        ds.open();
+        QVERIFY(!grid.column(0).fitText);
+        QVERIFY(grid.column(1).fitText);
+        QVERIFY(grid.columnWidth(1) >= fm.horizontalAdvance(longBill) + 4);
+        grid.column(1).visible = false;
+        grid.applyColumns();
+        QVERIFY(grid.isColumnHidden(1));
+    }
+
     void noRowKeyShowsColumnsOnly() {
         Fixture f("XXXYYYZZZ");
         QCOMPARE(f.grid->columnCount(), 4);

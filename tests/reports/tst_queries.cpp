@@ -1,4 +1,5 @@
 #include "core/windowopeners.h"
+#include "platform/ui/appstyle.h"
 #include "platform/ui/dbgrid.h"
 #include "reports/businessstats.h"
 #include "stock/costanalysis.h"
@@ -240,6 +241,68 @@ private Q_SLOTS:
                             norviDMForm->ADODS_spxfhz, norviDMForm->ADOQ_spxfmx, norviDMForm->ADODS_zdkr,
                             norviDMForm->ADODS_ldkr, norviDMForm->ADOQ_ryybb, norviDMForm->ADODS_yyybb})
             QVERIFY2(!ds->isActive() && !ds->filtered(), qPrintable(ds->name()));
+    }
+
+    // Bills of one day differ only in their last digits: every grid that lists bill numbers
+    // shows them whole in the program's font, and never narrower than its given width.
+    void billNumbersShowWhole_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("width");
+        QTest::newRow("business report") << "fcShapeBtn7"
+                                         << "yybbForm"
+                                         << "DBGrid1"
+                                         << "帐单号" << 90;
+        QTest::newRow("takings") << "fcShapeBtn1"
+                                 << "symxcxForm"
+                                 << "DBGrid1"
+                                 << "帐单号" << 90;
+        QTest::newRow("checkout bills") << "fcShapeBtn3"
+                                        << "jzdcxForm"
+                                        << "DBGrid1"
+                                        << "帐单号" << 90;
+        QTest::newRow("settled lines") << "fcShapeBtn2"
+                                       << "bkxfmxForm"
+                                       << "DBGrid2"
+                                       << "帐单号" << 90;
+        QTest::newRow("guests who left") << "fcShapeBtn6"
+                                         << "lbxxcxForm"
+                                         << "DBGrid2"
+                                         << "结帐单号" << 90;
+    }
+    void billNumbersShowWhole() {
+        QFETCH(QString, button);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QFETCH(QString, field);
+        QFETCH(int, width);
+        QDialog *dialog = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == form) dialog = qobject_cast<QDialog *>(w);
+        QVERIFY(dialog);
+        auto *g = dialog->findChild<DBGrid *>(grid);
+        QVERIFY(g);
+        g->setFont(AppFont());
+        TestUiScript ui;
+        bool seen = false;
+        ui.onModal[form] = modal([&] {
+            const int c = g->columnIndex(field);
+            QVERIFY(c >= 0 && g->dataSource()->recordCount() > 0);
+            const QFontMetrics fm(g->font());
+            int widest = 0;
+            for (int r = 0; r < g->dataSource()->recordCount(); ++r)
+                widest = qMax(widest, fm.horizontalAdvance(g->cellText(r, c)));
+            QVERIFY2(g->columnWidth(c) >= widest + 4,
+                     qPrintable(QString("%1 < %2").arg(g->columnWidth(c)).arg(widest + 4)));
+            QVERIFY(g->columnWidth(c) >= width);
+            QCOMPARE(g->column(c).width, width);
+            seen = true;
+        });
+        yycxForm->findChild<QPushButton *>(button)->click();
+        QVERIFY(seen);
+        g->setFont(QFont());
     }
 
     void hubOpensCommissionEmpty() {

@@ -1,4 +1,6 @@
 #include "core/norviDM.h"
+#include "platform/ui/appstyle.h"
+#include "platform/ui/dbgrid.h"
 #include "platform/sys/clock.h"
 #include "stock/dqkccx.h"
 #include "stock/dqkcreport.h"
@@ -6,6 +8,7 @@
 #include "tests/stock/stockquery_fixture.h"
 #include "tests/support/uiscript.h"
 
+#include <QScrollBar>
 #include <QtTest>
 #include <memory>
 
@@ -81,6 +84,28 @@ private Q_SLOTS:
         QCOMPARE(dqkccxForm->DBGrid1->columnByField("项目名称").width, 200);
         // today's documents of 橙汁, the one entered at 23:59:59 included, yesterday's overflow not
         QCOMPARE(figures(), QStringList({"橙汁", "12", "15.00", "1.50", "3.00", "0.25", "0.00"}));
+    }
+
+    // At the window's own size, in the program's font and with a list long enough to scroll, the
+    // grid shows every column whole: the stock figures sit at the right of their cells.
+    void stockFiguresInView() {
+        for (int i = 0; i < 40; ++i)
+            rows->goods(QString("X%1").arg(i, 2, 10, QChar('0')), "矿泉水", 1000000 + i, 1.25);
+        dqkccxForm->setFont(AppFont());
+        dqkccxForm->prepare();
+        dqkccxForm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dqkccxForm));
+        QCOMPARE(dqkccxForm->size(), QSize(752, 526));
+        DBGrid *g = dqkccxForm->DBGrid1;
+        QVERIFY(g->verticalScrollBar()->isVisible());
+        for (const QString &field : {"项目编码", "项目名称", "单位", "当前库存", "单位成本", "库存总额"}) {
+            const int c = g->columnIndex(field);
+            const int right = g->columnViewportPosition(c) + g->columnWidth(c);
+            QVERIFY2(right <= g->viewport()->width(),
+                     qPrintable(QString("%1: %2 > %3").arg(field).arg(right).arg(g->viewport()->width())));
+        }
+        QVERIFY(!g->horizontalScrollBar()->isVisible());
+        dqkccxForm->setFont(QFont());
     }
 
     void figuresFollowTheSelectedItemByKeyboard() {

@@ -2,6 +2,8 @@
 #include "core/windowopeners.h"
 #include "platform/db/faulthook.h"
 #include "platform/sys/clock.h"
+#include "platform/ui/appstyle.h"
+#include "platform/ui/dbgrid.h"
 #include "stock/djcx.h"
 #include "stock/djhzreport.h"
 #include "stock/djmxreport.h"
@@ -102,6 +104,29 @@ private Q_SLOTS:
         QCOMPARE(columnTexts(goods(), "货单编号"),
                  QStringList({"JH202603100001", "JH202603100001", "SY202603100002", "TH202603100001"}));
         QCOMPARE(columnTexts(document(), "单号"), QStringList{"JH202603100001"});
+    }
+
+    // Document numbers of one day differ only in their last digits: every grid of the window shows
+    // them whole in the program's font, never narrower than its given width.
+    void documentNumbersShowWhole() {
+        const QList<std::tuple<DBGrid *, QString, int>> grids = {{djcxForm->DBGrid1, "单号", 95},
+                                                                 {djcxForm->DBGrid2, "货单编号", 110},
+                                                                 {djcxForm->DBGrid3, "货单编号", 95},
+                                                                 {djcxForm->DBGrid4, "单号", 95}};
+        for (const auto &[grid, field, width] : grids)
+            grid->setFont(AppFont());
+        TestUiScript ui;
+        OpenDocumentQuery();
+        for (const auto &[grid, field, width] : grids) {
+            const int c = grid->columnIndex(field);
+            QVERIFY(c >= 0 && grid->dataSource()->recordCount() > 0);
+            const QFontMetrics fm(grid->font());
+            QVERIFY2(grid->columnWidth(c) >= fm.horizontalAdvance("JH202603100001") + 4,
+                     grid->objectName().toUtf8());
+            QVERIFY(grid->columnWidth(c) >= width);
+            QCOMPARE(grid->column(c).width, width);
+            grid->setFont(QFont());
+        }
     }
 
     void queryByPeriodTypeAndNumber_data() {
