@@ -399,6 +399,39 @@ private Q_SLOTS:
         QCOMPARE(itemOf(report.render(), 0, "QRExpr1").text, want);
     }
 
+    // Sums show the exact sum of the figures summed, with or without a number format.
+    void sumsAreExact_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("31 rows of 28.80") << QList<double>(31, 28.80) << QString() << "892.8";
+        QTest::newRow("31 rows of 28.80, 0.00") << QList<double>(31, 28.80) << "0.00"
+                                                << "892.80";
+        QTest::newRow("tenths") << QList<double>{0.1, 0.2} << QString() << "0.3";
+        QTest::newRow("a return") << QList<double>{12.5, -0.1, 0.7} << QString() << "13.1";
+        QTest::newRow("short decimals") << QList<double>(7, 0.125) << QString() << "0.875";
+        QTest::newRow("nothing") << QList<double>{} << QString() << "0";
+    }
+    void sumsAreExact() {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, format);
+        QFETCH(QString, want);
+        QTemporaryDir dir;
+        Connection conn;
+        conn.create(dir.path() + "/sums.db", "k");
+        conn.execute("create table [挂帐] ([消费金额] REAL)");
+        for (double v : values)
+            conn.execute("insert into [挂帐] values (:v)", {{"v", v}});
+        Dataset ds(&conn, "ADODS_gzd");
+        ds.setSql("select * from [挂帐]");
+        ds.open();
+        ReportLayout report;
+        ReportElement &sum = report.summary(5).expression("sum([消费金额])", "QRExpr1");
+        if (!format.isEmpty()) sum.numberFormat(format);
+        report.setDataset(&ds);
+        QCOMPARE(itemOf(report.render(), 0, "QRExpr1").text, want);
+    }
+
     // A label too long for the slip goes on below instead of past the right margin; what lies
     // under it moves down and boxed cells of the same row keep one height.
     void longTextWrapsWithinTheMargin() {
