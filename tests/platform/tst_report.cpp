@@ -275,6 +275,41 @@ private Q_SLOTS:
         if (filtered) QCOMPARE(r.pageOf("项目3"), -1);
     }
 
+    // Pages laid out one at a time keep what the report held when it was paged: the layout refilled,
+    // the rows filtered or the dataset closed afterwards change nothing, and a row with a long text
+    // that grows its band moves the page breaks as a whole rendering does.
+    void pagedReportStaysAsMade() {
+        Lines data(100);
+        data.ds.setRecNo(3);
+        data.ds.edit();
+        data.ds.fieldByName("项目").setValue("一个很长很长的项目名称，写在表格里要折成好几行才能放得下");
+        ReportLayout report;
+        declareTable(report);
+        report.band(BandKind::Detail)->elements()[1]->wrap();
+        report.setDataset(&data.ds);
+        const RenderedReport all = report.render();
+        const PagedReport paged = report.paginate();
+        QCOMPARE(paged.pageCount(), all.pageCount());
+        QCOMPARE(paged.pageCount(), 3);
+
+        data.ds.cancel();
+        data.ds.setFilter(Filter::eq("类别", "卡"));
+        data.ds.setFiltered(true);
+        report.label("QRLabel1")->setText("另一个标题");
+        data.ds.close();
+        for (int p = paged.pageCount() - 1; p >= 0; --p) {
+            QStringList texts;
+            for (const RenderedItem &it : paged.page(p).items)
+                texts << it.text;
+            QCOMPARE(texts, all.texts(p));
+        }
+        QVERIFY(all.findText(0, "交班信息汇总表"));
+        QVERIFY(all.pages[0].items.size() < 1 + 3 + 39 * 3); // the long row took the room of others
+        QVERIFY(itemOf(all, 0, "3.25").rect.height() > 6.6 + 4);
+        QCOMPARE(all.pageOf("项目100"), 2);
+        QVERIFY(all.findText(2, "5075.00")); // 5050 + 100 * 0.25
+    }
+
     // A summary that does not fit under the last row goes to a new page of its own, under a header.
     void summaryAloneOnNextPage() {
         Lines data(39);
