@@ -62,10 +62,11 @@ TestDatabase &year() {
     sqlite3 *h = g_db->connection()->handle();
     Transaction tx(g_db->connection());
     static const char *states[] = {"已结帐", "已结帐", "已结帐", "挂帐", "免费", "退单", "已结帐"};
-    Stmt bill(h, "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
-                 "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],"
-                 "[收款人],[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values (?1,?2,0,?3,0,?3,0,"
-                 "'*','现金',?3,0,0,0,'*',?4,?4,'张三',?5,'已离店','*','*','*')");
+    Stmt bill(h,
+              "insert into [结帐单] ([帐单号],[餐台号],[押金],[消费金额],[优惠金额],[实收金额],[签单/抹零],"
+              "[签单人],[收款方式],[现金],[储值卡],[代金券],[信用卡],[信用卡号],[收款时间],[进店时间],"
+              "[收款人],[结帐状态],[当前状态],[会员编号],[会员姓名],[结帐备注]) values (?1,?2,0,?3,0,?3,0,"
+              "'*','现金',?3,0,0,0,'*',?4,?4,'张三',?5,'已离店','*','*','*')");
     Stmt line(h, "insert into [结帐清单] ([帐单号],[餐台号],[项目编码],[消费项目],[项目单价],[打折比例],"
                  "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生]) values (?1,?2,?3,?4,"
                  "'14.40','1.0',?5,?6,?7,?7,'张三','*')");
@@ -143,7 +144,8 @@ TVaskPreview *print(Lines which) {
         bkxfmxreportForm->bind(norviDMForm->ADOQ_ldxf, "离店宾客消费明细", "应收金额", "入帐时间");
         bkxfmxreportForm->QuickRep1Preview();
     } else {
-        spxfmxreportForm->QuickRep1.label("QRLabel2")->setText("统计时间：2024-01-01 00:00:00 至 2024-12-31 23:59:59");
+        spxfmxreportForm->QuickRep1.label("QRLabel2")
+            ->setText("统计时间：2024-01-01 00:00:00 至 2024-12-31 23:59:59");
         spxfmxreportForm->QuickRep1Preview();
     }
     return OpenReportPreviews().last();
@@ -159,14 +161,15 @@ double bareSelect(Lines which) {
     sqlite3 *h = year().connection()->handle();
     QElapsedTimer t;
     t.start();
-    Stmt sel(h, which == Lines::Guests
-                    ? "select [结帐清单].[帐单号],[结帐清单].[餐台号],[结帐状态],[消费项目],[项目单价],[打折比例],"
-                      "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生] from [结帐清单],[结帐单] "
-                      "where [结帐清单].[帐单号]=[结帐单].[帐单号] and [消费结束时间]>=?1 and "
-                      "[消费结束时间]<=?2 order by [消费结束时间]"
-                    : "select [消费项目],[项目单价],[打折比例],[消费数量],[应收金额],[入帐时间],[记帐人] from "
-                      "[结帐清单] where [入帐时间]>=?1 and [入帐时间]<=?2 and [消费项目]<>'房间费' and "
-                      "[消费项目]<>'包时费' and [消费项目]<>'最低消费补差' order by rowid");
+    Stmt sel(
+        h, which == Lines::Guests
+               ? "select [结帐清单].[帐单号],[结帐清单].[餐台号],[结帐状态],[消费项目],[项目单价],[打折比例],"
+                 "[消费数量],[应收金额],[入帐时间],[消费结束时间],[记帐人],[服务生] from [结帐清单],[结帐单] "
+                 "where [结帐清单].[帐单号]=[结帐单].[帐单号] and [消费结束时间]>=?1 and "
+                 "[消费结束时间]<=?2 order by [消费结束时间]"
+               : "select [消费项目],[项目单价],[打折比例],[消费数量],[应收金额],[入帐时间],[记帐人] from "
+                 "[结帐清单] where [入帐时间]>=?1 and [入帐时间]<=?2 and [消费项目]<>'房间费' and "
+                 "[消费项目]<>'包时费' and [消费项目]<>'最低消费补差' order by rowid");
     sel.text(1, kBeginText);
     sel.text(2, kEndText);
     const int columns = sqlite3_column_count(sel.s);

@@ -236,8 +236,8 @@ void TVaskPreview::ToolButton11Click() {
     // preview shows (a printer's or a PDF file's default paper would cut a slip or an A4 report).
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(m_printer->outputFormat());
-    if (m_printer->outputFormat() == QPrinter::NativeFormat) printer.setPrinterName(m_printer->printerName());
-    printer.setOutputFileName(m_printer->outputFileName());
+    if (!m_printer->outputFileName().isEmpty()) printer.setOutputFileName(m_printer->outputFileName());
+    if (printer.outputFormat() == QPrinter::NativeFormat) printer.setPrinterName(m_printer->printerName());
     printer.setDocName(m_printer->docName());
     printer.setCopyCount(m_printer->copyCount());
     printer.setCollateCopies(m_printer->collateCopies());

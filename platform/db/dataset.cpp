@@ -406,7 +406,8 @@ Dataset::Rows Dataset::rows() const {
     r.m_columns = m_columns;
     r.m_name = objectName();
     const int ri = rowIndexOfCurrent();
-    if ((m_state == Edit || m_state == Insert) && ri >= 0 && ri < r.m_rows.size()) r.m_rows[ri].values = m_buffer;
+    if ((m_state == Edit || m_state == Insert) && ri >= 0 && ri < r.m_rows.size())
+        r.m_rows[ri].values = m_buffer;
     return r;
 }
 

@@ -417,8 +417,8 @@ private Q_SLOTS:
         p->ToolButton10->click();
         p->ToolButton11->click();
         QVERIFY(ui.messages.isEmpty());
-        const QList<QSizeF> want = slipReport ? QList<QSizeF>{QSizeF(58, 104)}
-                                              : QList<QSizeF>{QSizeF(210, 297), QSizeF(210, 297)};
+        const QList<QSizeF> want =
+            slipReport ? QList<QSizeF>{QSizeF(58, 104)} : QList<QSizeF>{QSizeF(210, 297), QSizeF(210, 297)};
         QCOMPARE(pdfPageSizes(file), want);
     }
 
