@@ -232,6 +232,7 @@ void previewFirstPage(benchmark::State &state, Lines which, bool lastPage) {
     state.counters["preview_heap_MB"] = added;
     state.counters["preview_rss_MB"] = addedResident;
     state.counters["retained_MB"] = retained;
+    state.counters["heap_x_rows"] = rowsMb > 0 ? added / rowsMb : 0;
 }
 
 } // namespace
@@ -245,6 +246,28 @@ static void BM_YearGuestLinesPreviewLastPage(benchmark::State &state) {
     previewFirstPage(state, Lines::Guests, true);
 }
 BENCHMARK(BM_YearGuestLinesPreviewLastPage)->Unit(benchmark::kMillisecond);
+
+// "查询" then "打印": the window reads the year's lines, then previews them.
+static void BM_YearGuestLinesQueryThenPreview(benchmark::State &state) {
+    year();
+    const double floor = floorSeconds(Lines::Guests);
+    double seconds = 0;
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        lines(Lines::Guests)->close();
+        openLines(Lines::Guests);
+        TVaskPreview *p = print(Lines::Guests);
+        paintShownPage(p);
+        seconds += t.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        p->close();
+        flushDeletes();
+        state.ResumeTiming();
+    }
+    state.counters["x_floor"] = seconds / state.iterations() / floor;
+}
+BENCHMARK(BM_YearGuestLinesQueryThenPreview)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // For contrast: every page laid out and kept before the first is painted, as the preview once did.
 static void BM_YearGuestLinesEveryPageLaidOut(benchmark::State &state) {
