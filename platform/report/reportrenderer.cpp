@@ -122,20 +122,43 @@ int RenderedReport::pageOf(const QString &text) const {
 namespace {
 
 constexpr double kPow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-constexpr int kMaxScale = 9;
+constexpr int kShortScale = 9;
+constexpr int kMaxScale = 18;
 
-// x as a whole number of 10^-scale, at the smallest scale that gives back exactly x.
-bool shortDecimal(double x, qint64 &units, int &scale) {
-    for (int k = 0; k <= kMaxScale; ++k) {
+// x as a whole number of 10^-scale: the figure a report shows of it (15 significant digits), at
+// the smallest scale that holds it. Stored amounts take the quick way; a computed one (3 × 12.3 as
+// 36.900000000000006) is read as the 36.9 it shows.
+bool decimalOf(double x, __int128 &units, int &scale) {
+    for (int k = 0; k <= kShortScale; ++k) {
         const double m = std::nearbyint(x * kPow10[k]);
-        if (std::fabs(m) > 9e15) return false;
+        if (std::fabs(m) > 9e15) break;
         if (m / kPow10[k] == x) {
             units = qint64(m);
             scale = k;
             return true;
         }
     }
-    return false;
+    const QByteArray text = QByteArray::number(x, 'g', 15);
+    const int e = text.indexOf('e');
+    const QByteArray mantissa = e < 0 ? text : text.left(e);
+    int exponent = e < 0 ? 0 : text.mid(e + 1).toInt();
+    __int128 digits = 0;
+    int decimals = 0;
+    bool point = false;
+    for (char c : mantissa) {
+        if (c == '.') {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = digits * 10 + (c - '0');
+            if (point) ++decimals;
+        }
+    }
+    scale = decimals - exponent;
+    for (; scale < 0; ++scale)
+        digits *= 10;
+    if (scale > kMaxScale) return false;
+    units = mantissa.startsWith('-') ? -digits : digits;
+    return true;
 }
 
 } // namespace
@@ -143,24 +166,23 @@ bool shortDecimal(double x, qint64 &units, int &scale) {
 double ExactSum(const QList<double> &values) {
     __int128 units = 0;
     int scale = 0;
-    double rest = 0; // figures that are no short decimal (a computed average, a third)
+    double rest = 0; // figures too small for the scale (below 10^-18)
     for (double x : values) {
-        qint64 u;
+        __int128 u;
         int k;
-        if (!std::isfinite(x) || !shortDecimal(x, u, k)) {
+        if (!std::isfinite(x) || !decimalOf(x, u, k)) {
             rest += x;
             continue;
         }
         for (; scale < k; ++scale)
             units *= 10;
-        __int128 v = u;
         for (int i = k; i < scale; ++i)
-            v *= 10;
-        units += v;
+            u *= 10;
+        units += u;
     }
     const __int128 limit = __int128(1) << 53;
     double sum;
-    if (units > -limit && units < limit) {
+    if (scale <= kShortScale && units > -limit && units < limit) {
         sum = double(qint64(units)) / kPow10[scale]; // one correctly rounded division
     } else {
         QByteArray digits;

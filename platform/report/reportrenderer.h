@@ -79,6 +79,6 @@ private:
     std::shared_ptr<const Source> d;
 };
 
-// The exact sum of the figures, as they are stored (at cents or short decimals), without the
-// noise of adding binary fractions: 31 × 28.80 is 892.8.
+// The exact sum of the figures as a report shows them (15 significant digits; stored amounts are at
+// cents or short decimals), without the noise of adding binary fractions: 31 × 28.80 is 892.8.
 double ExactSum(const QList<double> &values);

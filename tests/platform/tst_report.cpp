@@ -445,6 +445,8 @@ private Q_SLOTS:
         QTest::newRow("tenths") << QList<double>{0.1, 0.2} << QString() << "0.3";
         QTest::newRow("a return") << QList<double>{12.5, -0.1, 0.7} << QString() << "13.1";
         QTest::newRow("short decimals") << QList<double>(7, 0.125) << QString() << "0.875";
+        QTest::newRow("computed figures, as shown")
+            << QList<double>{3 * 12.3, 3 * 12.3, 1.0 / 3} << QString() << "74.1333333333333";
         QTest::newRow("nothing") << QList<double>{} << QString() << "0";
     }
     void sumsAreExact() {
