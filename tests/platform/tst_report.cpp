@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -283,19 +284,20 @@ private Q_SLOTS:
         data.ds.setRecNo(3);
         data.ds.edit();
         data.ds.fieldByName("项目").setValue("一个很长很长的项目名称，写在表格里要折成好几行才能放得下");
-        ReportLayout report;
-        declareTable(report);
-        report.band(BandKind::Detail)->elements()[1]->wrap();
-        report.setDataset(&data.ds);
-        const RenderedReport all = report.render();
-        const PagedReport paged = report.paginate();
+        auto report = std::make_unique<ReportLayout>();
+        declareTable(*report);
+        report->band(BandKind::Detail)->elements()[1]->wrap();
+        report->setDataset(&data.ds);
+        const RenderedReport all = report->render();
+        const PagedReport paged = report->paginate();
         QCOMPARE(paged.pageCount(), all.pageCount());
         QCOMPARE(paged.pageCount(), 3);
 
         data.ds.cancel();
         data.ds.setFilter(Filter::eq("类别", "卡"));
         data.ds.setFiltered(true);
-        report.label("QRLabel1")->setText("另一个标题");
+        report->label("QRLabel1")->setText("另一个标题");
+        report.reset(); // a report window binds a new layout for its next print
         data.ds.close();
         for (int p = paged.pageCount() - 1; p >= 0; --p) {
             QStringList texts;
