@@ -162,11 +162,21 @@ void TVaskPreview::FormCreate() {
 }
 
 void TVaskPreview::setReport(const RenderedReport &report) {
+    setReport(PagedReport(report));
+}
+
+void TVaskPreview::setReport(const PagedReport &report) {
+    m_allPages.reset();
     QRPreview1->setReport(report);
-    m_printer->setDocName(report.title.isEmpty() ? windowTitle() : report.title);
-    m_printer->setPageLayout(reportPageLayout(report.paper));
+    m_printer->setDocName(report.title().isEmpty() ? windowTitle() : report.title());
+    m_printer->setPageLayout(reportPageLayout(report.paper()));
     m_printer->setFullPage(true);
     showPageInfo();
+}
+
+const RenderedReport &TVaskPreview::report() const {
+    if (!m_allPages) m_allPages = QRPreview1->report().renderAll();
+    return *m_allPages;
 }
 
 void TVaskPreview::ToolButton1Click() {
@@ -222,8 +232,21 @@ void TVaskPreview::ToolButton11Click() {
     } else if (m_printer->printRange() == QPrinter::CurrentPage) {
         from = to = QRPreview1->pageNumber();
     }
+    // What the set-up chose, on a printer that no earlier print has touched, and on the paper the
+    // preview shows (a printer's or a PDF file's default paper would cut a slip or an A4 report).
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(m_printer->outputFormat());
+    if (!m_printer->outputFileName().isEmpty()) printer.setOutputFileName(m_printer->outputFileName());
+    if (printer.outputFormat() == QPrinter::NativeFormat) printer.setPrinterName(m_printer->printerName());
+    printer.setDocName(m_printer->docName());
+    printer.setCopyCount(m_printer->copyCount());
+    printer.setCollateCopies(m_printer->collateCopies());
+    printer.setDuplex(m_printer->duplex());
+    printer.setColorMode(m_printer->colorMode());
+    printer.setPageOrder(m_printer->pageOrder());
+    printer.setFullPage(true);
     WaitCursor wait;
-    const bool printed = printReport(QRPreview1->report(), m_printer.get(), false, from, to);
+    const bool printed = printReport(QRPreview1->report(), &printer, true, from, to);
     wait.restore();
     // A printer that cannot be opened must not look like a printed slip.
     if (!printed) ShowMessage(QStringLiteral("打印机不能使用，没有打印！"), MsgIcon::Error);
@@ -296,6 +319,10 @@ void keepPreviewsAtHome() {
 } // namespace
 
 TVaskPreview *ShowReportPreview(const RenderedReport &report) {
+    return ShowReportPreview(PagedReport(report));
+}
+
+TVaskPreview *ShowReportPreview(const PagedReport &report) {
     // The caller goes on at once; the preview is a child of the running modal window (see above).
     keepPreviewsAtHome();
     auto *preview = new TVaskPreview(QApplication::activeModalWidget());
@@ -305,7 +332,7 @@ TVaskPreview *ShowReportPreview(const RenderedReport &report) {
 }
 
 TVaskPreview *ShowReportPreview(const ReportLayout &layout) {
-    return ShowReportPreview(layout.render());
+    return ShowReportPreview(layout.paginate());
 }
 
 QList<TVaskPreview *> OpenReportPreviews() {

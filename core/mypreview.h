@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 
 class QPrinter;
 class ReportLayout;
@@ -19,7 +20,11 @@ public:
 
     // The prepared pages; the report's printer gets their paper.
     void setReport(const RenderedReport &report);
-    const RenderedReport &report() const { return QRPreview1->report(); }
+    void setReport(const PagedReport &report);
+    // Every page laid out at once (for a look at what a command showed).
+    const RenderedReport &report() const;
+    // The printer the set-up dialog works on. A print goes to a fresh printer with its settings
+    // and the report's own paper, so a print that fails leaves nothing behind.
     QPrinter *printer() const { return m_printer.get(); }
 
 public Q_SLOTS:
@@ -41,11 +46,13 @@ private:
     void followZoom(int percent);
 
     std::unique_ptr<QPrinter> m_printer;
+    mutable std::optional<RenderedReport> m_allPages;
 };
 
-// Opens a new preview of the pages (or of the layout, rendered now) and returns at once. Opened
+// Opens a new preview of the pages (or of the layout, paged now) and returns at once. Opened
 // while a modal window runs, it is that window's child: in front of it and taking input.
 TVaskPreview *ShowReportPreview(const RenderedReport &report);
+TVaskPreview *ShowReportPreview(const PagedReport &report);
 TVaskPreview *ShowReportPreview(const ReportLayout &layout);
 // The previews not yet freed, oldest first (tests read what a command showed).
 QList<TVaskPreview *> OpenReportPreviews();

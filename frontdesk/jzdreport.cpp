@@ -16,6 +16,8 @@ constexpr double kLine = 4.4;
 TjzdreportForm::TjzdreportForm(QObject *parent) : QObject(parent), QuickRep1("结帐单") {
     setObjectName("jzdreportForm");
     QuickRep1.setPaper(ReportPaper{58, 80, 5, 5, 8, 5});
+    // A venue address over two lines makes the slip longer, not a second slip.
+    QuickRep1.setPaperGrows(true);
     const double width = QuickRep1.paper().contentWidth();
 
     ReportBand &title = QuickRep1.titleBand(26.5);

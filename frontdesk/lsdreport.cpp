@@ -30,6 +30,8 @@ VenueData VenueSlipData() {
 TlsdreportForm::TlsdreportForm(QObject *parent) : QObject(parent), QuickRep1("零售单") {
     setObjectName("lsdreportForm");
     QuickRep1.setPaper(ReportPaper{58, 68, 5, 5, 8, 5});
+    // A venue address over two lines makes the slip longer, not a second slip.
+    QuickRep1.setPaperGrows(true);
     const double width = QuickRep1.paper().contentWidth();
 
     ReportBand &title = QuickRep1.titleBand(9.5);

@@ -398,6 +398,25 @@ int Dataset::fieldIndex(const QString &name) const {
     return -1;
 }
 
+Dataset::Rows Dataset::rows() const {
+    Rows r;
+    if (!isActive()) return r;
+    r.m_rows = m_rows;
+    r.m_visible = m_visible;
+    r.m_columns = m_columns;
+    r.m_name = objectName();
+    const int ri = rowIndexOfCurrent();
+    if ((m_state == Edit || m_state == Insert) && ri >= 0 && ri < r.m_rows.size())
+        r.m_rows[ri].values = m_buffer;
+    return r;
+}
+
+int Dataset::Rows::fieldIndex(const QString &name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
 QStringList Dataset::fieldNames() const {
     QStringList out;
     for (const Column &c : m_columns)

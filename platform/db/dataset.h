@@ -13,6 +13,16 @@ class Connection;
 // edits written back to the base table by rowid, and a client-side filter.
 class Dataset : public QObject {
     Q_OBJECT
+    struct Column {
+        QString name;
+        FieldType type = FieldType::Unknown;
+        QString origin; // column of the base table, empty for an expression
+    };
+    struct Row {
+        qint64 rowid = 0;
+        QVector<QVariant> values;
+    };
+
 public:
     enum State { Inactive, Browse, Edit, Insert };
 
@@ -87,21 +97,31 @@ public:
     void setCurrentValue(int column, const QVariant &v);
     int currentRow() const { return m_current; }
 
+    // The filtered rows as they are now, sharing the dataset's storage until it changes them: a
+    // preview keeps what it was given while the window goes on, at no copy of the rows.
+    class Rows {
+    public:
+        int count() const { return int(m_visible.size()); }
+        QVariant value(int row, int column) const { return m_rows[m_visible[row]].values[column]; }
+        int fieldIndex(const QString &name) const;
+        FieldType fieldType(int column) const { return m_columns.value(column).type; }
+        QString datasetName() const { return m_name; }
+
+    private:
+        friend class Dataset;
+        QVector<Row> m_rows;
+        QVector<int> m_visible;
+        QVector<Column> m_columns;
+        QString m_name;
+    };
+    Rows rows() const;
+
 Q_SIGNALS:
     void rowsReset();         // opened, closed, requeried, filtered
     void rowUpdated(int row); // a row's values changed
     void currentChanged(int row);
 
 private:
-    struct Column {
-        QString name;
-        FieldType type = FieldType::Unknown;
-        QString origin; // column of the base table, empty for an expression
-    };
-    struct Row {
-        qint64 rowid = 0;
-        QVector<QVariant> values;
-    };
     struct Pending {
         enum Kind { Update, Insert, Delete } kind;
         qint64 rowid;

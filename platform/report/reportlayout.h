@@ -8,6 +8,7 @@
 
 class Dataset;
 struct RenderedReport;
+class PagedReport;
 
 // Paper and margins in millimetres.
 struct ReportPaper {
@@ -220,6 +221,9 @@ public:
     const ReportPaper &paper() const { return m_paper; }
     void setPaper(const ReportPaper &p) { m_paper = p; }
     void setPaperLength(double mm) { m_paper.height = mm; }
+    // A slip off a roll: one page, at least the paper's length and as long as what it holds.
+    void setPaperGrows(bool on) { m_paperGrows = on; }
+    bool paperGrows() const { return m_paperGrows; }
 
     // Each returns the band of that kind, made with the given height when missing.
     ReportBand &titleBand(double height);
@@ -242,6 +246,8 @@ public:
 
     // Lays the rows out on pages; throws DbError when a bound field is not in the dataset.
     RenderedReport render() const;
+    // The same pages, each laid out when it is asked for (see PagedReport).
+    PagedReport paginate() const;
 
 private:
     friend class ReportBand;
@@ -250,6 +256,7 @@ private:
 
     QString m_title;
     ReportPaper m_paper;
+    bool m_paperGrows = false;
     std::vector<std::unique_ptr<ReportBand>> m_bands;
     Dataset *m_dataset = nullptr;
     QList<QPair<QString, ReportElement *>> m_names;

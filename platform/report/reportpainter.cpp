@@ -102,9 +102,14 @@ void paintReportPage(QPainter *painter, const RenderedPage &page, double k) {
 
 bool printReport(const RenderedReport &report, QPagedPaintDevice *device, bool applyPaper, int fromPage,
                  int toPage) {
+    return printReport(PagedReport(report), device, applyPaper, fromPage, toPage);
+}
+
+bool printReport(const PagedReport &report, QPagedPaintDevice *device, bool applyPaper, int fromPage,
+                 int toPage) {
     ensureReportFonts();
     if (applyPaper) {
-        device->setPageLayout(reportPageLayout(report.paper));
+        device->setPageLayout(reportPageLayout(report.paper()));
     } else {
         QPageLayout layout = device->pageLayout();
         layout.setMode(QPageLayout::FullPageMode);
@@ -117,7 +122,7 @@ bool printReport(const RenderedReport &report, QPagedPaintDevice *device, bool a
     const double k = device->logicalDpiX() / 25.4;
     for (int p = first; p <= last; ++p) {
         if (p > first) device->newPage();
-        paintReportPage(&painter, report.pages[p - 1], k);
+        paintReportPage(&painter, report.page(p - 1), k);
     }
     painter.end();
     return true;

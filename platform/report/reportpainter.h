@@ -25,3 +25,6 @@ void paintReportPage(QPainter *painter, const RenderedPage &page, double pxPerMm
 // paper chosen in a printer set-up stays. False when the device cannot be painted on.
 bool printReport(const RenderedReport &report, QPagedPaintDevice *device, bool applyPaper = true,
                  int fromPage = 1, int toPage = 0);
+// The same, laying out one page at a time.
+bool printReport(const PagedReport &report, QPagedPaintDevice *device, bool applyPaper = true,
+                 int fromPage = 1, int toPage = 0);

@@ -27,12 +27,11 @@ protected:
         const QRectF paper(kGap, kGap, mm.width() * k, mm.height() * k);
         p.fillRect(paper.translated(kShadow, kShadow), QColor(0, 60, 0));
         p.fillRect(paper, Qt::white);
-        const RenderedReport &r = m_area->m_report;
         const int page = m_area->m_page;
-        if (page >= 1 && page <= r.pageCount()) {
+        if (page >= 1 && page <= m_area->pageCount()) {
             p.translate(paper.topLeft());
             p.setClipRect(QRectF(QPointF(0, 0), paper.size()), Qt::IntersectClip);
-            paintReportPage(&p, r.pages[page - 1], k);
+            paintReportPage(&p, m_area->shownPage(), k);
         }
     }
 
@@ -54,14 +53,28 @@ ReportPreviewArea::ReportPreviewArea(QWidget *parent)
 }
 
 void ReportPreviewArea::setReport(const RenderedReport &report) {
+    setReport(PagedReport(report));
+}
+
+void ReportPreviewArea::setReport(const PagedReport &report) {
     m_report = report;
+    m_shown = RenderedPage();
+    m_shownPage = 0;
     m_page = 1;
     relayout();
     Q_EMIT pageChanged(m_page);
 }
 
 QSizeF ReportPreviewArea::pageSizeMm() const {
-    return QSizeF(m_report.paper.width, m_report.paper.height);
+    return QSizeF(m_report.paper().width, m_report.paper().height);
+}
+
+const RenderedPage &ReportPreviewArea::shownPage() const {
+    if (m_shownPage != m_page) {
+        m_shown = m_report.page(m_page - 1);
+        m_shownPage = m_page;
+    }
+    return m_shown;
 }
 
 double ReportPreviewArea::pixelsPerMm() const {

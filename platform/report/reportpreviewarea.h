@@ -16,7 +16,9 @@ public:
     explicit ReportPreviewArea(QWidget *parent = nullptr);
 
     void setReport(const RenderedReport &report);
-    const RenderedReport &report() const { return m_report; }
+    // Only the page shown is laid out, and only it is kept.
+    void setReport(const PagedReport &report);
+    const PagedReport &report() const { return m_report; }
 
     int zoom() const { return m_zoom; }
     // Percent of the actual size; a value outside 2..2000 is ignored.
@@ -26,6 +28,8 @@ public:
     void zoomToWidth();
 
     int pageCount() const { return m_report.pageCount(); }
+    // The items of the page shown.
+    const RenderedPage &shownPage() const;
     int pageNumber() const { return m_page; }
     // 1-based; a page that the report does not have is ignored.
     void setPageNumber(int page);
@@ -42,7 +46,9 @@ private:
     void relayout();
     QSizeF pageSizeMm() const;
 
-    RenderedReport m_report;
+    PagedReport m_report;
+    mutable RenderedPage m_shown;
+    mutable int m_shownPage = 0;
     int m_zoom = 100;
     int m_page = 1;
     ReportPageView *m_view;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Space kept between the text of a framed cell and its frame, in mm.
 inline constexpr double kReportCellInset = 0.6;
 
@@ -51,3 +53,32 @@ double reportTextWidth(const ReportFont &font, const QString &text);
 double reportLineHeight(const ReportFont &font);
 // Lines of text broken to fit the width (mm); a line too long for any break is cut by characters.
 QStringList reportWrapText(const ReportFont &font, const QString &text, double width);
+
+// A report laid out a page at a time. Its page breaks are found when it is made (a band of fixed
+// height is not laid out to be measured), the items of a page only when that page is asked for, so
+// a year's lines cost what the page shown costs. It keeps its own copy of the layout and shares the
+// rows of the dataset as they were, so it stays as it was made while the window goes on.
+class PagedReport {
+public:
+    PagedReport();
+    // Pages already laid out.
+    explicit PagedReport(const RenderedReport &rendered);
+
+    QString title() const;
+    const ReportPaper &paper() const;
+    int pageCount() const;
+    // 0-based; an empty page for one the report does not have.
+    RenderedPage page(int index) const;
+    RenderedReport renderAll() const;
+
+    class Source;
+
+private:
+    friend class ReportLayout;
+    explicit PagedReport(std::shared_ptr<const Source> source) : d(std::move(source)) {}
+    std::shared_ptr<const Source> d;
+};
+
+// The exact sum of the figures as a report shows them (15 significant digits; stored amounts are at
+// cents or short decimals), without the noise of adding binary fractions: 31 × 28.80 is 892.8.
+double ExactSum(const QList<double> &values);

@@ -42,6 +42,21 @@ RenderedReport pages(int n) {
     return r.render();
 }
 
+// Page sizes of a PDF file in whole millimetres, from its media boxes.
+QList<QSizeF> pdfPageSizes(const QString &path) {
+    QFile f(path);
+    QList<QSizeF> out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    const QString text = QString::fromLatin1(f.readAll());
+    static const QRegularExpression box(R"(/MediaBox\s*\[\s*0\s+0\s+([\d.]+)\s+([\d.]+)\s*\])");
+    for (auto it = box.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        const auto mm = [](const QString &pt) { return double(qRound(pt.toDouble() * 25.4 / 72)); };
+        out << QSizeF(mm(m.captured(1)), mm(m.captured(2)));
+    }
+    return out;
+}
+
 void flushDeletes() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -357,6 +372,54 @@ private Q_SLOTS:
         p.ToolButton11->click();
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.lastIcon(), MsgIcon::Error);
+    }
+
+    // A failed print leaves nothing behind: the next print, to a file chosen then, goes through.
+    void printsToAFileAfterAFailedPrint() {
+        QTemporaryDir dir;
+        TestUiScript ui;
+        TVaskPreview p;
+        p.setReport(slip());
+        p.ToolButton11->click(); // no printer here, and no file chosen
+        QCOMPARE(ui.texts(), QStringList{"打印机不能使用，没有打印！"});
+        ui.clear();
+        p.printer()->setOutputFormat(QPrinter::PdfFormat);
+        p.printer()->setOutputFileName(dir.path() + "/again.pdf");
+        QCOMPARE(p.printer()->outputFileName(), dir.path() + "/again.pdf");
+        p.ToolButton11->click();
+        QVERIFY(ui.messages.isEmpty());
+        QCOMPARE(pdfPageSizes(dir.path() + "/again.pdf"), QList<QSizeF>{QSizeF(58, 104)});
+    }
+
+    // Whatever paper the printer set-up shows for a printer or a file, the slip prints on its own.
+    void printsOnTheReportsPaper_data() {
+        QTest::addColumn<bool>("slipReport");
+        QTest::addColumn<int>("setupPaper");
+        QTest::newRow("slip, Letter chosen") << true << int(QPageSize::Letter);
+        QTest::newRow("A4 report, Letter chosen") << false << int(QPageSize::Letter);
+        QTest::newRow("slip, A4 chosen") << true << int(QPageSize::A4);
+    }
+    void printsOnTheReportsPaper() {
+        QFETCH(bool, slipReport);
+        QFETCH(int, setupPaper);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/slip.pdf";
+        TestUiScript ui;
+        // "Print to File (PDF)" in the set-up: a PDF file, and the dialog's own default paper.
+        ui.onModal["PrinterSetupDialog"] = [&](QDialog *d) {
+            QPrinter *printer = static_cast<QPrintDialog *>(d)->printer();
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(file);
+            printer->setPageSize(QPageSize(QPageSize::PageSizeId(setupPaper)));
+            return int(QDialog::Accepted);
+        };
+        QPointer<TVaskPreview> p = ShowReportPreview(slipReport ? slip() : pages(2));
+        p->ToolButton10->click();
+        p->ToolButton11->click();
+        QVERIFY(ui.messages.isEmpty());
+        const QList<QSizeF> want =
+            slipReport ? QList<QSizeF>{QSizeF(58, 104)} : QList<QSizeF>{QSizeF(210, 297), QSizeF(210, 297)};
+        QCOMPARE(pdfPageSizes(file), want);
     }
 
     void printerSetupOpensTheReportsPrinter() {

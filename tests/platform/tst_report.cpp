@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -275,6 +276,42 @@ private Q_SLOTS:
         if (filtered) QCOMPARE(r.pageOf("项目3"), -1);
     }
 
+    // Pages laid out one at a time keep what the report held when it was paged: the layout refilled,
+    // the rows filtered or the dataset closed afterwards change nothing, and a row with a long text
+    // that grows its band moves the page breaks as a whole rendering does.
+    void pagedReportStaysAsMade() {
+        Lines data(100);
+        data.ds.setRecNo(3);
+        data.ds.edit();
+        data.ds.fieldByName("项目").setValue("一个很长很长的项目名称，写在表格里要折成好几行才能放得下");
+        auto report = std::make_unique<ReportLayout>();
+        declareTable(*report);
+        report->band(BandKind::Detail)->elements()[1]->wrap();
+        report->setDataset(&data.ds);
+        const RenderedReport all = report->render();
+        const PagedReport paged = report->paginate();
+        QCOMPARE(paged.pageCount(), all.pageCount());
+        QCOMPARE(paged.pageCount(), 3);
+
+        data.ds.cancel();
+        data.ds.setFilter(Filter::eq("类别", "卡"));
+        data.ds.setFiltered(true);
+        report->label("QRLabel1")->setText("另一个标题");
+        report.reset(); // a report window binds a new layout for its next print
+        data.ds.close();
+        for (int p = paged.pageCount() - 1; p >= 0; --p) {
+            QStringList texts;
+            for (const RenderedItem &it : paged.page(p).items)
+                texts << it.text;
+            QCOMPARE(texts, all.texts(p));
+        }
+        QVERIFY(all.findText(0, "交班信息汇总表"));
+        QVERIFY(all.pages[0].items.size() < 1 + 3 + 39 * 3); // the long row took the room of others
+        QVERIFY(itemOf(all, 0, "3.25").rect.height() > 6.6 + 4);
+        QCOMPARE(all.pageOf("项目100"), 2);
+        QVERIFY(all.findText(2, "5075.00")); // 5050 + 100 * 0.25
+    }
+
     // A summary that does not fit under the last row goes to a new page of its own, under a header.
     void summaryAloneOnNextPage() {
         Lines data(39);
@@ -396,6 +433,41 @@ private Q_SLOTS:
         ReportLayout report;
         report.summary(5).expression(expr, "QRExpr1");
         report.setDataset(&data.ds);
+        QCOMPARE(itemOf(report.render(), 0, "QRExpr1").text, want);
+    }
+
+    // Sums show the exact sum of the figures summed, with or without a number format.
+    void sumsAreExact_data() {
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("want");
+        QTest::newRow("31 rows of 28.80") << QList<double>(31, 28.80) << QString() << "892.8";
+        QTest::newRow("31 rows of 28.80, 0.00") << QList<double>(31, 28.80) << "0.00"
+                                                << "892.80";
+        QTest::newRow("tenths") << QList<double>{0.1, 0.2} << QString() << "0.3";
+        QTest::newRow("a return") << QList<double>{12.5, -0.1, 0.7} << QString() << "13.1";
+        QTest::newRow("short decimals") << QList<double>(7, 0.125) << QString() << "0.875";
+        QTest::newRow("computed figures, as shown")
+            << QList<double>{3 * 12.3, 3 * 12.3, 1.0 / 3} << QString() << "74.1333333333333";
+        QTest::newRow("nothing") << QList<double>{} << QString() << "0";
+    }
+    void sumsAreExact() {
+        QFETCH(QList<double>, values);
+        QFETCH(QString, format);
+        QFETCH(QString, want);
+        QTemporaryDir dir;
+        Connection conn;
+        conn.create(dir.path() + "/sums.db", "k");
+        conn.execute("create table [挂帐] ([消费金额] REAL)");
+        for (double v : values)
+            conn.execute("insert into [挂帐] values (:v)", {{"v", v}});
+        Dataset ds(&conn, "ADODS_gzd");
+        ds.setSql("select * from [挂帐]");
+        ds.open();
+        ReportLayout report;
+        ReportElement &sum = report.summary(5).expression("sum([消费金额])", "QRExpr1");
+        if (!format.isEmpty()) sum.numberFormat(format);
+        report.setDataset(&ds);
         QCOMPARE(itemOf(report.render(), 0, "QRExpr1").text, want);
     }
 
