@@ -98,7 +98,7 @@ private Q_SLOTS:
         QCOMPARE(dqkccxForm->size(), QSize(752, 526));
         DBGrid *g = dqkccxForm->DBGrid1;
         QVERIFY(g->verticalScrollBar()->isVisible());
-        for (const QString &field : {"项目编码", "项目名称", "单位", "当前库存", "单位成本", "库存总额"}) {
+        for (const QString &field : QStringList{"项目编码", "项目名称", "单位", "当前库存", "单位成本", "库存总额"}) {
             const int c = g->columnIndex(field);
             const int right = g->columnViewportPosition(c) + g->columnWidth(c);
             QVERIFY2(right <= g->viewport()->width(),
