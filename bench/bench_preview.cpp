@@ -6,6 +6,7 @@
 #include "platform/report/reportpreviewarea.h"
 #include "reports/bkxfmxreport.h"
 #include "reports/spxfmxreport.h"
+#include "bench/benchsql.h"
 #include "tests/support/testdb.h"
 
 #include <benchmark/benchmark.h>
@@ -35,22 +36,6 @@ const QDateTime kEnd(QDate(2024, 12, 31), QTime(23, 59, 59));
 const char *kBeginText = "2024-01-01 00:00:00";
 const char *kEndText = "2024-12-31 23:59:59";
 constexpr int kBills = 40000;
-
-struct Stmt {
-    sqlite3_stmt *s = nullptr;
-    Stmt(sqlite3 *db, const char *sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_TRANSIENT); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    bool row() { return sqlite3_step(s) == SQLITE_ROW; }
-    void run() {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-};
 
 std::unique_ptr<TestDatabase> g_db;
 

@@ -4,6 +4,7 @@
 #include "platform/report/reportpainter.h"
 #include "reports/businessstats.h"
 #include "reports/jzdcxreport.h"
+#include "bench/benchsql.h"
 #include "tests/support/testdb.h"
 
 #include <benchmark/benchmark.h>
@@ -47,28 +48,6 @@ double peakMB() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss / 1024.0;
-}
-
-struct Stmt {
-    sqlite3_stmt *s = nullptr;
-    Stmt(sqlite3 *db, const char *sql) {
-        if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(db));
-    }
-    ~Stmt() { sqlite3_finalize(s); }
-    void text(int i, const char *t) { sqlite3_bind_text(s, i, t, -1, SQLITE_TRANSIENT); }
-    void real(int i, double v) { sqlite3_bind_double(s, i, v); }
-    bool row() { return sqlite3_step(s) == SQLITE_ROW; }
-    void run() {
-        sqlite3_step(s);
-        sqlite3_reset(s);
-    }
-    const char *col(int i) { return reinterpret_cast<const char *>(sqlite3_column_text(s, i)); }
-    double num(int i) { return sqlite3_column_double(s, i); }
-};
-
-void exec(sqlite3 *db, const char *sql) {
-    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 std::unique_ptr<TestDatabase> g_db;

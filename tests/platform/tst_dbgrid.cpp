@@ -560,14 +560,9 @@ private Q_SLOTS:
 
     void currencyEditTypedAndReformatted() {
         QDialog dlg;
-        auto *e = new CurrencyEdit(&dlg);
-        auto *other = new QLineEdit(&dlg);
-        auto *lay = new QVBoxLayout(&dlg);
-        lay->addWidget(e);
-        lay->addWidget(other);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        CurrencyEdit *e = nullptr;
+        QLineEdit *other = nullptr;
+        QVERIFY(showCurrencyEdit(dlg, e, other));
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, "8x.5");
@@ -600,14 +595,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         QFETCH(double, value);
         QDialog dlg;
-        auto *e = new CurrencyEdit(&dlg);
-        auto *other = new QLineEdit(&dlg);
-        auto *lay = new QVBoxLayout(&dlg);
-        lay->addWidget(e);
-        lay->addWidget(other);
-        dlg.show();
-        QApplication::setActiveWindow(&dlg);
-        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        CurrencyEdit *e = nullptr;
+        QLineEdit *other = nullptr;
+        QVERIFY(showCurrencyEdit(dlg, e, other));
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, typed);
@@ -638,6 +628,18 @@ private Q_SLOTS:
 
 private:
     static QVariant db(Fixture &f, const QString &sql) { return f.db.scalar(sql); }
+
+    // A shown dialog with an amount box and a box to move the focus to.
+    static bool showCurrencyEdit(QDialog &dlg, CurrencyEdit *&e, QLineEdit *&other) {
+        e = new CurrencyEdit(&dlg);
+        other = new QLineEdit(&dlg);
+        auto *lay = new QVBoxLayout(&dlg);
+        lay->addWidget(e);
+        lay->addWidget(other);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        return QTest::qWaitForWindowActive(&dlg);
+    }
 };
 
 QTEST_MAIN(TestDBGrid)
