@@ -2,6 +2,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/report/reportpainter.h"
+#include "platform/report/reportrenderer.h"
 #include "reports/businessstats.h"
 #include "reports/jzdcxreport.h"
 #include "bench/benchsql.h"
@@ -250,7 +251,8 @@ static void BM_CommissionSummaryBareFloor(benchmark::State &state) {
 }
 BENCHMARK(BM_CommissionSummaryBareFloor)->Unit(benchmark::kMillisecond);
 
-// The bill-status report of the month: open the list, lay out every page, paint the first.
+// The bill-status report of the month as its preview shows it: open the list, find the page
+// breaks, lay out and paint the first page.
 static void BM_CheckoutBillReportFirstPage(benchmark::State &state) {
     month();
     Dataset *ds = norviDMForm->ADOQ_jzdcx;
@@ -261,11 +263,11 @@ static void BM_CheckoutBillReportFirstPage(benchmark::State &state) {
         ds->setParam("time1", kBegin);
         ds->setParam("time2", kEnd);
         ds->open();
-        const RenderedReport r = jzdcxreportForm->QuickRep1.render();
+        const PagedReport r = jzdcxreportForm->QuickRep1.paginate();
         pages = r.pageCount();
         page.fill(Qt::white);
         QPainter p(&page);
-        paintReportPage(&p, r.pages.first(), 4);
+        paintReportPage(&p, r.page(0), 4);
     }
     state.counters["pages"] = pages;
     state.counters["rows"] = ds->recordCount();
