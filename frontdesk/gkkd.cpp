@@ -180,9 +180,8 @@ void TgkkdForm::BitBtn1Click() {
         gkkdreportForm->Fill(Label6->text(), cth, Label8->text(), deposit, currentOperator(), Now());
         gkkdreportForm->QuickRep1Preview();
     }
-    // The bill is stored: the window closes as after any opening, and a failure of the ordering
-    // window that follows says so instead of inviting a second opening.
-    accept();
+    // The bill is stored: a failure of the ordering window says so, and the window still closes
+    // as after any opening instead of inviting a second one.
     if (kdbz && CheckBox1->isChecked()) {
         try {
             OpenOrdering(cth);
@@ -190,6 +189,7 @@ void TgkkdForm::BitBtn1Click() {
             ShowMessage("开单成功，但未能打开点菜窗口：" + e.message(), MsgIcon::Warning);
         }
     }
+    accept();
 }
 
 void TgkkdForm::BitBtn2Click() {
